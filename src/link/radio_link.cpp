@@ -1,0 +1,286 @@
+#include "link/radio_link.h"
+#include "link/module1.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/pump.h"
+
+using namespace Module1;
+using namespace Platform;
+
+namespace Link {
+
+// An unplugged adapter must not hang the sender: the output queue gets this long.
+static const int kOutputQueueBoundMs = 1000;
+static const uint32_t kSettleMs = 20;
+
+RadioLink &RadioLink::instance()
+{
+    static RadioLink *inst = new RadioLink();
+    return *inst;
+}
+
+RadioLink::RadioLink()
+{
+    connect(&Timer3, &VbTimer::tick, this, &RadioLink::Timer3_Timer);
+    connect(&Timer1, &VbTimer::tick, this, &RadioLink::Timer1_Timer);
+    connect(&MSComm1, &CommPort::onComm, this, &RadioLink::onComm);
+}
+
+void RadioLink::resetForTest()
+{
+    MSComm1.close();
+    MSComm1.setRThreshold(0);
+    Timer1.setEnabled(false);
+    Timer1.setInterval(0);
+    Timer3.setEnabled(false);
+    Timer3.setInterval(0);
+    m_opActive = false;
+    m_waitDepth = 0;
+    m_ui = nullptr;
+    m_monitor = nullptr;
+}
+
+bool RadioLink::tryBeginOperation()
+{
+    if (busy())
+        return false;
+    m_opActive = true;
+    return true;
+}
+
+void RadioLink::endOperation() { m_opActive = false; }
+
+void RadioLink::shutdown()
+{
+    setExiting(true);
+    Timer1.setEnabled(false);
+    Timer3.setEnabled(false);
+}
+
+void RadioLink::send_uart()
+{
+    if (!MSComm1.portOpen()) {
+        msgBox(MsgText[15], vbExclamation, MsgText[1]);
+        return;
+    }
+    MSComm1.setRThreshold(0);
+    MSComm1.clearOutBuffer();
+    for (int i = 0; i < SendLen && i < 33; ++i)
+        MSComm1.output(QByteArray(1, static_cast<char>(SendBuf[i])));
+    // The bytes must have left the line before the settle starts, or a cable
+    // that echoes them would feed our own request to the receiver.
+    const bool drained = MSComm1.drain(kOutputQueueBoundMs);
+    if (!drained && MSComm1.portOpen()) {
+        // Stuck device: give up on it; the try then times out like a silent radio.
+        MSComm1.close();
+    }
+    SendTime = timeGetTime();
+    const uint32_t start = static_cast<uint32_t>(SendTime);
+    while (clockElapsed(start, timeGetTime()) < kSettleMs && !exiting())
+        pumpEvents();
+    MSComm1.clearInBuffer();
+    MSComm1.setRThreshold(1);
+}
+
+void RadioLink::send_if_busy()
+{
+    if (OpDone != 0)
+        return;
+    if (m_ui && m_ui->bothButtonsDisabled())
+        send_uart();
+}
+
+void RadioLink::onComm(int event)
+{
+    if (event != comEvReceive)
+        return;
+    Timer3.setEnabled(false);
+    const int16_t lineMode = RxLineMode;
+    if (lineMode == 1) {
+        do {
+            const QByteArray b = MSComm1.input();
+            if (b.isEmpty())
+                break;
+            rx_line_byte(static_cast<uint8_t>(b[0]));
+        } while (MSComm1.inBufferCount() > 0);
+        // A line without its carriage return must still time out.
+        if (RxReady == 0)
+            Timer3.setEnabled(true);
+    } else {
+        do {
+            const QByteArray b = MSComm1.input();
+            if (b.isEmpty())
+                break;
+            rx_frame_byte(static_cast<uint8_t>(b[0]));
+            if (MonitOn == 1 && RxReady == 1) {
+                RxReady = 0;
+                if (m_monitor)
+                    m_monitor();
+                else if (m_ui)
+                    m_ui->displayMonit();
+            }
+        } while (MSComm1.inBufferCount() > 0);
+        // A frame that broke off ends its try one interval after its last byte.
+        if (RxState != 0)
+            Timer3.setEnabled(true);
+    }
+}
+
+void RadioLink::rx_frame_byte(uint8_t b)
+{
+    switch (RxState) {
+    case 0:
+        RxCmd = b;
+        RxLen = 0;
+        RxIdx = 0;
+        if (b >= 0x3D && b <= 0x48) {
+            RxSum = b;
+            RxState = 1;
+        } else {
+            RxState = 0;
+            Timer3.setEnabled(true);
+        }
+        break;
+    case 1:
+        RxLen = b;
+        if (b == 0) {
+            RxState = 3;
+        } else if (b <= 130) {
+            RxIdx = 0;
+            RxSum += b;
+            RxState = 2;
+        } else {
+            RxState = 0;
+            Timer3.setEnabled(true);
+        }
+        break;
+    case 2:
+        if (RxIdx >= 0 && RxIdx < 131)
+            RxData[RxIdx] = b;
+        RxSum += b;
+        ++RxIdx;
+        if (RxIdx >= RxLen)
+            RxState = 3;
+        break;
+    default: {
+        const double sum = RxSum - 256.0 * static_cast<double>(static_cast<long long>(RxSum / 256.0));
+        RxSum = sum;
+        if (static_cast<double>(b) == sum)
+            RxReady = 1;
+        RxState = 0;
+        Timer3.setEnabled(true);
+        break;
+    }
+    }
+}
+
+void RadioLink::rx_line_byte(uint8_t b)
+{
+    RxLineBuf[RxLinePos & 0xFF] = b;
+    ++RxLinePos;
+    if (RxLinePos > 255)
+        RxLinePos = 0;
+    if (b == 13)
+        RxReady = 1;
+}
+
+void RadioLink::Timer3_Timer()
+{
+    TimeOut = 1;
+    if (RxState != 0)
+        RxState = 0; // the partial frame is dropped
+    GiveUp = 0;
+    ++RetryCnt;
+    if (RetryCnt > 2) {
+        // Off first: under the modal box below it would tick again and stack boxes.
+        Timer3.setEnabled(false);
+        GiveUp = 1;
+        ProgVal = 0;
+        Timer1.setEnabled(true);
+        if (m_ui) {
+            m_ui->setTimer2(true);
+            m_ui->hideProgress();
+            if (OpDone == 0 && m_ui->bothButtonsDisabled()) {
+                m_ui->setStBar(7);
+                msgBox(MsgText[21], vbOKOnly, MsgText[1]);
+                m_ui->enableButtons();
+                m_ui->setStBar(3);
+            }
+        }
+        Timer3.setEnabled(false);
+    }
+}
+
+void RadioLink::Timer1_Timer()
+{
+    if (m_ui)
+        m_ui->setStBar(MSComm1.portOpen() ? 11 : 2);
+    Timer1.setEnabled(false);
+    if (m_ui)
+        m_ui->progressBarZero();
+}
+
+bool RadioLink::waitReply()
+{
+    ++m_waitDepth;
+    bool got = false;
+    for (;;) {
+        if (RxReady != 0) {
+            got = true;
+            break;
+        }
+        if (exiting())
+            break;
+        pumpEvents();
+        if (TimeOut == 1)
+            break;
+    }
+    --m_waitDepth;
+    return got;
+}
+
+int16_t RadioLink::Pc_Send_dt()
+{
+    if (m_waitDepth > 0)
+        return 0; // another exchange is waiting: its flags must not be disturbed
+    for (;;) {
+        send_uart();
+        RxReady = 0;
+        TimeOut = 0;
+        Timer3.setEnabled(true);
+        Timer3.setInterval(1000);
+        if (waitReply()) {
+            OpDone = 1;
+            Timer1.setEnabled(true);
+            Timer1.setInterval(1000);
+            return 1;
+        }
+        if (GiveUp == 1 || exiting())
+            return 0;
+    }
+}
+
+bool RadioLink::toolSendAndWait(const std::function<bool()> &build, int retryPreset,
+                                int intervalMs)
+{
+    if (m_waitDepth > 0)
+        return false;
+    OpDone = 0;
+    MonitOn = 0;
+    RetryCnt = static_cast<int16_t>(retryPreset);
+    for (;;) {
+        if (!build())
+            return false;
+        send_uart();
+        RxReady = 0;
+        TimeOut = 0;
+        Timer3.setEnabled(true);
+        Timer3.setInterval(intervalMs);
+        if (waitReply())
+            return true;
+        if (GiveUp == 1 || exiting())
+            return false;
+    }
+}
+
+} // namespace Link

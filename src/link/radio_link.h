@@ -1,0 +1,106 @@
+// The radio link: the one serial port, the sender, the reply receiver, the
+// reply watchdog and the send-and-wait routines. Lives apart from every
+// window so that any window can talk to the radio without another being built.
+#pragma once
+#include "platform/serial_port.h"
+#include "platform/vbtimer.h"
+#include <QObject>
+#include <functional>
+
+namespace Link {
+
+// What the link needs of the main window and the progress window. The main
+// window installs itself; without it (tests of the link alone) nothing shows.
+class LinkUi
+{
+public:
+    virtual ~LinkUi() = default;
+    virtual void setStBar(int msgIdx) = 0;          // status text MsgText(idx)
+    virtual bool bothButtonsDisabled() const = 0;    // Command1 and Command2
+    virtual void enableButtons() = 0;
+    virtual void hideProgress() = 0;                 // Form5: bar to 0, hidden
+    virtual void progressBarZero() = 0;
+    virtual void setTimer2(bool on) = 0;
+    virtual void displayMonit() {}                    // test-mode stream
+};
+
+class RadioLink : public QObject
+{
+    Q_OBJECT
+public:
+    static RadioLink &instance();
+
+    Platform::CommPort MSComm1;
+    Platform::VbTimer Timer1; // one-shot status refresh
+    Platform::VbTimer Timer3; // reply watchdog
+
+    void setUi(LinkUi *ui) { m_ui = ui; }
+    LinkUi *ui() const { return m_ui; }
+    void setMonitorHandler(std::function<void()> h) { m_monitor = std::move(h); }
+
+    // Sends SendBuf[0..SendLen-1]; with the port closed shows MsgText(15).
+    void send_uart();
+    // send_uart only while a main-window write or read runs.
+    void send_if_busy();
+
+    // Sends the built request and waits for the reply with the watchdog's
+    // tries (as many as RetryCnt leaves); 1 on a reply, 0 when given up.
+    int16_t Pc_Send_dt();
+
+    // The tool windows' loop: OpDone and MonitOn cleared, RetryCnt preset
+    // (0: three sends), one send per try interval. `build` builds the request
+    // (the same bytes each time); true on a reply, false when given up.
+    bool toolSendAndWait(const std::function<bool()> &build, int retryPreset = 0,
+                         int intervalMs = 1000);
+
+    // Waits for RxReady or the end of this try. Returns true on a reply.
+    // Tests RxReady before each pump and TimeOut after it.
+    bool waitReply();
+
+    // Only one exchange with the radio at a time.
+    bool busy() const { return m_opActive || m_waitDepth > 0; }
+    bool tryBeginOperation();
+    void endOperation();
+
+    // Receiver internals, public for the tests of the frame rules.
+    void rx_frame_byte(uint8_t b);
+    void rx_line_byte(uint8_t b);
+    void onComm(int event);
+
+    // The watchdog tick and the status refresh.
+    void Timer3_Timer();
+    void Timer1_Timer();
+
+    // Ends every wait at exit.
+    void shutdown();
+
+    // For tests: back to the start-up state (port closed, timers off).
+    void resetForTest();
+
+private:
+    RadioLink();
+    LinkUi *m_ui = nullptr;
+    std::function<void()> m_monitor;
+    bool m_opActive = false;
+    int m_waitDepth = 0;
+};
+
+inline RadioLink &link() { return RadioLink::instance(); }
+
+// Holds the one-exchange guard for a scope.
+class OperationScope
+{
+public:
+    OperationScope() : m_ok(link().tryBeginOperation()) {}
+    ~OperationScope()
+    {
+        if (m_ok)
+            link().endOperation();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+};
+
+} // namespace Link

@@ -1,0 +1,18 @@
+// Tone and DCS code vocabularies. A tone's position in ToneList is the code
+// index the radio gets, so order and spelling here are part of the protocol.
+#pragma once
+#include <QString>
+
+namespace ToneTables {
+
+// Normal mode: ToneList[0..99]. Leaves ToneListLast to the caller.
+void init_tone_normal();
+
+// Professional mode: ToneList[0..267]; entries 266 and 267 are copied from
+// UiText rows 61 and 67 as they stand now. Leaves ToneListLast to the caller.
+void init_tone_pro();
+
+// Exact, case-sensitive position of text in ToneList[0..ToneListLast], or -1.
+int toneIndex(const QString& text);
+
+} // namespace ToneTables

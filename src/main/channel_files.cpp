@@ -1,0 +1,5 @@
+#include "main/channel_files.h"
+
+namespace ChannelFiles {
+void install() {}
+} // namespace ChannelFiles

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace ChannelFiles {
+void install();
+} // namespace ChannelFiles

@@ -1,0 +1,5 @@
+#include "main/radio_read.h"
+
+namespace RadioRead {
+void install() {}
+} // namespace RadioRead

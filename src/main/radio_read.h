@@ -1,0 +1,5 @@
+#pragma once
+
+namespace RadioRead {
+void install();
+} // namespace RadioRead

@@ -1,0 +1,5 @@
+#include "main/radio_write.h"
+
+namespace RadioWrite {
+void install() {}
+} // namespace RadioWrite

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace RadioWrite {
+void install();
+} // namespace RadioWrite

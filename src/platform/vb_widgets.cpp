@@ -1,0 +1,180 @@
+#include "platform/vb_widgets.h"
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace Platform {
+
+VbText::VbText(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(32767);
+}
+
+void VbText::setForeColor(unsigned bgr)
+{
+    m_color = bgr;
+    const int r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, QColor(r, g, b));
+    setPalette(p);
+}
+
+void VbText::typeKey(int key)
+{
+    int k = key;
+    if (keyFilter && !keyFilter(k))
+        return;
+    if (m_locked || k == 0)
+        return;
+    if (k == 8) {
+        backspace();
+        return;
+    }
+    if (k < 32 || k == 127)
+        return;
+    if (m_typedMax > 0 && text().size() >= m_typedMax && !hasSelectedText())
+        return;
+    insert(QString(QChar(k)));
+}
+
+void VbText::keyPressEvent(QKeyEvent *e)
+{
+    const QString t = e->text();
+    int k = 0;
+    if (e->key() == Qt::Key_Backspace)
+        k = 8;
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        k = 13;
+    else if (!t.isEmpty() && t[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        k = t[0].unicode();
+    if (k == 0) {
+        // Navigation and editing keys that are not characters keep Qt's handling,
+        // except those that would change a locked text.
+        if (m_locked && (e->key() == Qt::Key_Delete))
+            return;
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (k == 13) {
+        int kk = 13;
+        if (keyFilter)
+            keyFilter(kk);
+        e->accept();
+        return;
+    }
+    typeKey(k);
+    e->accept();
+}
+
+void VbText::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && isEnabled())
+        emit click();
+}
+
+void VbText::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (isEnabled())
+        emit dblClick();
+}
+
+VbCombo::VbCombo(QWidget *parent, bool editable) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(20);
+    if (!editable)
+        lineEdit()->setReadOnly(true);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        m_lastIndex = i;
+        emit click();
+    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit change(); });
+}
+
+void VbCombo::setText(const QString &t)
+{
+    QSignalBlocker b(this);
+    const int i = findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        setCurrentIndex(i);
+    else
+        setCurrentIndex(-1);
+    setEditText(t);
+    m_lastIndex = listIndex();
+}
+
+int VbCombo::listIndex() const
+{
+    const QString t = currentText();
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == t)
+            return i;
+    return -1;
+}
+
+int VbCombo::optionIndex() const
+{
+    const int i = listIndex();
+    return i < 0 ? count() : i;
+}
+
+void VbCombo::setListIndex(int i)
+{
+    const int before = listIndex();
+    {
+        QSignalBlocker b(this);
+        if (i < 0 || i >= count()) {
+            setCurrentIndex(-1);
+            setEditText(QString());
+        } else {
+            setCurrentIndex(i);
+            setEditText(itemText(i));
+        }
+    }
+    const int now = listIndex();
+    m_lastIndex = now;
+    if (now != before && now >= 0)
+        emit click();
+}
+
+void VbCombo::setItems(const QStringList &items)
+{
+    QSignalBlocker b(this);
+    const QString keep = currentText();
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    setEditText(keep);
+}
+
+void VbCombo::clearList()
+{
+    QSignalBlocker b(this);
+    clear();
+    setEditText(QString());
+}
+
+void VbCombo::addItemQuiet(const QString &t)
+{
+    QSignalBlocker b(this);
+    const QString keep = currentText();
+    addItem(t);
+    setCurrentIndex(-1);
+    setEditText(keep);
+}
+
+void VbCombo::wheelEvent(QWheelEvent *e)
+{
+    if (view() && view()->isVisible()) {
+        QComboBox::wheelEvent(e);
+        return;
+    }
+    e->ignore();
+}
+
+} // namespace Platform
