@@ -63,6 +63,7 @@ void RadioLink::send_uart()
         msgBox(MsgText[15], vbExclamation, MsgText[1]);
         return;
     }
+    ++m_waitDepth; // the waits below pump events: no other exchange may start meanwhile
     MSComm1.setRThreshold(0);
     MSComm1.clearOutBuffer();
     for (int i = 0; i < SendLen && i < 33; ++i)
@@ -80,6 +81,7 @@ void RadioLink::send_uart()
         pumpEvents();
     MSComm1.clearInBuffer();
     MSComm1.setRThreshold(1);
+    --m_waitDepth;
 }
 
 void RadioLink::send_if_busy()

@@ -57,7 +57,9 @@ public:
     // Tests RxReady before each pump and TimeOut after it.
     bool waitReply();
 
-    // Only one exchange with the radio at a time.
+    // Only one exchange with the radio at a time. Everything runs on one thread,
+    // so another can only try to start from a handler pumped inside a wait.
+    bool waiting() const { return m_waitDepth > 0; }
     bool busy() const { return m_opActive || m_waitDepth > 0; }
     bool tryBeginOperation();
     void endOperation();

@@ -44,6 +44,9 @@ void advance(uint32_t ms)
 {
     const uint32_t target = g_virtualNow + ms;
     for (;;) {
+        // A handler that pumps moves the clock on by itself: never go back.
+        if (static_cast<int32_t>(target - g_virtualNow) < 0)
+            return;
         uint32_t due = 0;
         VbTimer *t = VbTimer::nextVirtualDue(target, &due);
         if (!t)

@@ -21,7 +21,8 @@ public:
     QList<QByteArray> frames;
     QByteArray raw;
     Mode mode = Answer;
-    int replyDelayMs = 5;
+    // A reply must start after the sender's 20 ms settle to be seen.
+    int replyDelayMs = 30;
     // Answers a frame; return an empty array for no answer. Default: a
     // zero-length frame whose command byte is 45h.
     std::function<QByteArray(const QByteArray &frame)> responder;
@@ -38,6 +39,28 @@ signals:
 
 private:
     QByteArray m_pending;
+};
+
+// The memory of a radio as the write and the read meet it: the settings record
+// (A, B, C) and 25 channel records. It takes 'X' and 'W' into memory and
+// acknowledges them, notes 'E' without an answer, and answers 'S' and 'R'
+// with what it holds. A channel written with the custom DCS code (162) is
+// reported with that side's invert bit, which is how the program's decoder
+// recognises the custom DCS entry. Frames with a bad checksum are ignored.
+class RadioMemory
+{
+public:
+    QByteArray settings = QByteArray::fromHex("130016");
+    QByteArray channels[25];
+    int endFrames = 0;
+    uint8_t replyCmd = 0x45;
+
+    // The radio's answer to one whole request frame; empty for none.
+    QByteArray answer(const QByteArray &frame);
+    // The record as an 'R' reply carries it.
+    QByteArray reported(int ch) const;
+    // Makes the radio answer from this memory.
+    void attach(SimRadio &radio);
 };
 
 // In-memory ports for virtual-time tests. Install with CommPort::setBackendFactory(MemoryPorts::factory()).
