@@ -60,6 +60,9 @@ QString txcdc[30];
 QString FreqPreset[30];
 QString PowerPreset[30];
 QString BandPreset[30];
+int16_t ChIdx;
+int16_t CtcDlgSide;
+int16_t CtcDlgCh;
 
 template <typename T, size_t N> static void clearArr(T (&a)[N]) { std::fill(a, a + N, T()); }
 
@@ -79,6 +82,8 @@ void reset()
     clearArr(RxStepFlag); clearArr(TxStepFlag);
     clearArr(rxctcfreq); clearArr(txctcfreq); clearArr(rxcdc); clearArr(txcdc);
     clearArr(FreqPreset); clearArr(PowerPreset); clearArr(BandPreset);
+    ChIdx = 0;
+    CtcDlgSide = 0; CtcDlgCh = 0;
 }
 
 } // namespace Module1

@@ -75,6 +75,13 @@ extern QString FreqPreset[30];
 extern QString PowerPreset[30];
 extern QString BandPreset[30];
 
+// --- the channel being written or read (0..24)
+extern int16_t ChIdx;
+
+// --- custom CTCSS dialog target: side (1 transmit, 0 receive) and row
+extern int16_t CtcDlgSide;
+extern int16_t CtcDlgCh;
+
 // Back to the start-up state (all zero / empty). Tests call it between cases.
 void reset();
 

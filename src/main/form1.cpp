@@ -281,6 +281,7 @@ void Form1::buildOptions(QWidget *host)
     Combo15 = combo(QStringLiteral("Combo15"));
     Combo16 = combo(QStringLiteral("Combo16"));
     Combo17 = combo(QStringLiteral("Combo17"));
+    Combo13->setText(QStringLiteral("100"));
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("发射"));
     Label5 = label(QStringLiteral("Label5"), QStringLiteral("遇忙禁发"));
     Label6 = label(QStringLiteral("Label6"), QStringLiteral("FSK/DTMF"));

@@ -86,6 +86,10 @@ VbCombo::VbCombo(QWidget *parent, bool editable) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Qt takes Enter or leaving the field with an item's exact text as a
+    // choice; here only picking from the list is one.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     setMaxVisibleItems(20);
     if (!editable)
         lineEdit()->setReadOnly(true);
