@@ -58,6 +58,58 @@ void SimRadio::feed(const QByteArray &bytes)
     }
 }
 
+// ---------------------------------------------------------------- radio memory
+
+QByteArray RadioMemory::reported(int ch) const
+{
+    QByteArray r = channels[ch];
+    if (r.size() >= 7) {
+        if (static_cast<uint8_t>(r[4]) == 162)
+            r[6] = static_cast<char>(r[6] | 0x08);
+        if (static_cast<uint8_t>(r[5]) == 162)
+            r[6] = static_cast<char>(r[6] | 0x10);
+    }
+    return r;
+}
+
+QByteArray RadioMemory::answer(const QByteArray &frame)
+{
+    if (frame.size() < 3 || static_cast<uint8_t>(frame.back()) != sum8(frame.left(frame.size() - 1)))
+        return QByteArray();
+    const uint8_t cmd = static_cast<uint8_t>(frame[0]);
+    const int n = static_cast<uint8_t>(frame[1]);
+    const int ch = n >= 1 ? static_cast<uint8_t>(frame[2]) : -1;
+    const QByteArray ack = SimRadio::replyFrame(replyCmd, QByteArray());
+    switch (cmd) {
+    case 0x58: // 'X'
+        if (n != 6)
+            return QByteArray();
+        settings = frame.mid(4, 3);
+        return ack;
+    case 0x57: // 'W'
+        if (n < 2 || ch < 0 || ch >= 25)
+            return QByteArray();
+        channels[ch] = frame.mid(4, n - 2);
+        return ack;
+    case 0x45: // 'E'
+        ++endFrames;
+        return QByteArray();
+    case 0x53: // 'S'
+        return SimRadio::replyFrame(replyCmd, settings);
+    case 0x52: // 'R'
+        if (ch < 0 || ch >= 25)
+            return QByteArray();
+        return SimRadio::replyFrame(replyCmd, reported(ch));
+    default:
+        return QByteArray();
+    }
+}
+
+void RadioMemory::attach(SimRadio &radio)
+{
+    radio.responder = [this](const QByteArray &frame) { return answer(frame); };
+}
+
 // ---------------------------------------------------------------- memory ports
 
 namespace {

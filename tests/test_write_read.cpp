@@ -1,0 +1,670 @@
+// The write and the read of the main window against a simulated radio with a
+// memory: the frames in order and byte by byte, the progress count, the
+// reports, the time-outs and the abort on virtual time, the checks that must
+// stop a write before anything is sent, one exchange at a time, and one write
+// and read end to end over a real pseudo-terminal.
+#include "link/module1.h"
+#include "link/radio_link.h"
+#include "main/form1.h"
+#include "main/port_select.h"
+#include "main/text_tables.h"
+#include "main/tone_dropdowns.h"
+#include "main_window_env.h"
+#include "platform/convert.h"
+#include "platform/vbtimer.h"
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace Module1;
+using Platform::VbText;
+
+namespace {
+
+constexpr int kRows = 25;
+
+// A table whose every row differs: both rasters on both sides, tone codes all
+// over the list, bandwidth, power and the custom CTCSS values.
+struct RowPlan {
+    int rxCount, rxFlag, txCount, txFlag, rxPos, txPos;
+    bool wide, high;
+    int rxCtc10, txCtc10;
+};
+
+RowPlan plan(int i)
+{
+    RowPlan s;
+    // A 5 kHz count that is no multiple of 5 lies on the 5 kHz raster only.
+    const bool even = i % 2 == 0;
+    s.rxCount = even ? 1000 + 37 * i : 2001 + 10 * i;
+    s.rxFlag = even ? 1 : 0;
+    s.txCount = even ? 3001 + 10 * i : 500 + 3 * i;
+    s.txFlag = even ? 0 : 1;
+    s.rxPos = (i * 3) % 100;
+    s.txPos = (i * 7 + 1) % 100;
+    s.wide = i % 3 == 0;
+    s.high = i % 2 == 1;
+    s.rxCtc10 = 670 + 10 * i;
+    s.txCtc10 = 1005;
+    return s;
+}
+
+QString freqText(int count, int flag)
+{
+    return Platform::freqFormat(400 + count * (flag ? 6.25 : 5.0) / 1000.0);
+}
+
+QByteArray record(const RowPlan &s)
+{
+    const int flags = s.rxFlag + 2 * s.txFlag + (s.wide ? 4 : 0) + (s.high ? 32 : 0);
+    const int v[] = {s.rxCount / 256, s.rxCount % 256, s.txCount / 256, s.txCount % 256, s.rxPos, s.txPos,
+                     flags, s.rxCtc10 / 256, s.rxCtc10 % 256, s.txCtc10 / 256, s.txCtc10 % 256};
+    QByteArray r;
+    for (int b : v)
+        r.append(static_cast<char>(b));
+    return r;
+}
+
+QByteArray wFrame(int ch, const QByteArray &rec)
+{
+    return SimRadio::requestFrame(0x57, QByteArray(1, char(ch)) + QByteArray(1, '\0') + rec);
+}
+
+QStringList items(const Platform::VbCombo *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+QString fmtCtc(int tenfold) { return Platform::shortNum(tenfold / 10.0); }
+
+void fillTable(Form1 *w)
+{
+    const QStringList list = items(w->Combo3[0]);
+    for (int i = 0; i < kRows; ++i) {
+        const RowPlan s = plan(i);
+        // The receive cell first: a 9-character receive text is copied into the transmit cell.
+        w->Text1[i]->setText(freqText(s.rxCount, s.rxFlag));
+        w->Text3[i]->setText(freqText(s.txCount, s.txFlag));
+        w->Text5[i]->setText(list[s.rxPos]);
+        w->Text2[i]->setText(list[s.txPos]);
+        w->Text4[i]->setText(s.wide ? UiText[55] : UiText[54]);
+        w->Text6[i]->setText(s.high ? UiText[56] : UiText[57]);
+        rxctcfreq[i] = fmtCtc(s.rxCtc10);
+        txctcfreq[i] = fmtCtc(s.txCtc10);
+    }
+    w->Combo12->setText(QStringLiteral("25"));
+}
+
+void switchToProfessional(Form1 *w)
+{
+    normalmode = 1;
+    ToneDrop::Set_ToneList();
+    w->Combo4->setText(UiText[26]);
+}
+
+QByteArray frameOf(const char *hex) { return QByteArray::fromHex(hex); }
+
+// A memory in professional mode with the special codes in the last rows.
+void fillProMemory(RadioMemory &mem)
+{
+    mem.settings = QByteArray::fromHex("57a019"); // pro + busy lockout; voice + aging; 25
+    for (int i = 0; i < kRows; ++i)
+        mem.channels[i] = record(plan(i));
+    // I023 (56 with the receive invert bit), the custom entry (161 with the transmit one).
+    mem.channels[21] = QByteArray::fromHex("0100010038a11a0526" "0526");
+    // Custom DCS on receive (1193046), D754 on transmit; the unused high byte 00.
+    mem.channels[22] = QByteArray::fromHex("00000000a2a0033456029e1200");
+    // D023 on receive, custom DCS on transmit (11259375).
+    mem.channels[23] = QByteArray::fromHex("0000000038a203029ecdef00ab");
+    // Both custom DCS: 0 and 16777215.
+    mem.channels[24] = QByteArray::fromHex("00000000a2a2030000ffff00ff");
+}
+
+} // namespace
+
+class TestWriteRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("RADIO_COM1"); }
+
+    void writeSendsTableInOrder()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        Form1 *w = env.w;
+        QVERIFY(w->MSComm1().portOpen());
+        fillTable(w);
+        w->Combo5->setText(UiText[30]); // transmit disabled: A bit 7
+        w->Combo9->setText(UiText[38]); // SOS on: B bit 4
+        QList<double> progress;
+        QList<int> bar;
+        env.radio.responder = [&](const QByteArray &f) {
+            progress << ProgVal;
+            bar << w->progress()->ProgressBar1->value();
+            return mem.answer(f);
+        };
+        QString statusAtBox;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { statusAtBox = w->StatusPanel[0]->text(); };
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 27);
+        QCOMPARE(env.radio.frames[0].toHex(), frameOf("58060000931019001a").toHex());
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(env.radio.frames[1 + i].toHex(), wFrame(i, record(plan(i))).toHex());
+        QCOMPARE(env.radio.frames[26].toHex(), frameOf("450045").toHex());
+        QCOMPARE(mem.endFrames, 1);
+        // Six per acknowledged frame, shown in the bar: 0 for 'X' .. 156 for 'E'.
+        for (int k = 0; k < 27; ++k) {
+            QCOMPARE(progress[k], 6.0 * k);
+            QCOMPARE(bar[k], 6 * k);
+        }
+
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频完成"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("写频完成"));
+        QCOMPARE(env.boxes.calls[0].style, 0);
+        QCOMPARE(statusAtBox, QStringLiteral("写频完成"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(!w->progress()->isVisible());
+        QCOMPARE(int(OpDone), 1);
+        QCOMPARE(ProgVal, 0.0);
+    }
+
+    // A transmit cell left with the old 6.25 kHz value while the receive text
+    // is copied over it must be counted on the raster of the text it now holds.
+    void stepFlagsFollowTheSentText()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        fillTable(w);
+        w->Text1[0]->setText(QString());
+        w->Text3[0]->setText(QStringLiteral("400.00000"));
+        for (QChar c : QStringLiteral("412.345"))
+            w->Text1[0]->typeKey(c.unicode());
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("412.345"));
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 27);
+        const QByteArray w0 = env.radio.frames[1];
+        QCOMPARE(w0.mid(4, 4).toHex(), QByteArray("09a509a5"));
+        QCOMPARE(int(uint8_t(w0[10])) & 3, 0);
+    }
+
+    void readFillsOptionsAndRows()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        Form1 *w = env.w;
+        mem.settings = QByteArray::fromHex("33061e"); // FSK/DTMF on; FM on, band bits 2; 30 channels
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        QList<double> progress;
+        env.radio.responder = [&](const QByteArray &f) {
+            progress << ProgVal;
+            return mem.answer(f);
+        };
+        QString statusAtBox;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { statusAtBox = w->StatusPanel[0]->text(); };
+
+        w->Command2->click();
+
+        QCOMPARE(env.radio.frames.size(), 26);
+        QCOMPARE(env.radio.frames[0].toHex(), frameOf("53030000045a").toHex());
+        for (int i = 0; i < kRows; ++i) {
+            QCOMPARE(env.radio.frames[1 + i].toHex(),
+                     SimRadio::requestFrame(0x52, QByteArray::fromHex("000005").replace(0, 1, QByteArray(1, char(i))))
+                         .toHex());
+            QCOMPARE(progress[1 + i], 3.0 * i);
+        }
+
+        QCOMPARE(w->Combo7->text(), UiText[38]);
+        QCOMPARE(w->Combo11->text(), UiText[38]);
+        QCOMPARE(w->Combo5->text(), UiText[29]);
+        QCOMPARE(w->Combo8->text(), UiText[37]);
+        QCOMPARE(w->Combo15->text(), QStringLiteral("0:400--470M"));
+        QCOMPARE(w->Combo12->text(), QStringLiteral("25"));
+        QCOMPARE(int(freqband), 0);
+
+        const QStringList list = items(w->Combo3[0]);
+        for (int i = 0; i < kRows; ++i) {
+            const RowPlan s = plan(i);
+            QCOMPARE(w->Text1[i]->text(), freqText(s.rxCount, s.rxFlag));
+            QCOMPARE(w->Text3[i]->text(), freqText(s.txCount, s.txFlag));
+            QCOMPARE(w->Text5[i]->text(), list[s.rxPos]);
+            QCOMPARE(w->Text2[i]->text(), list[s.txPos]);
+            QCOMPARE(w->Text4[i]->text(), s.wide ? UiText[55] : UiText[54]);
+            QCOMPARE(w->Text6[i]->text(), s.high ? UiText[56] : UiText[57]);
+            QCOMPARE(w->Text6[i]->foreColor(), s.high ? 0xFFu : 0u);
+            QCOMPARE(rxctcfreq[i], fmtCtc(s.rxCtc10));
+            QCOMPARE(txctcfreq[i], fmtCtc(s.txCtc10));
+        }
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("读频完成"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("读频完成"));
+        QCOMPARE(env.boxes.calls[0].style, 0);
+        QCOMPARE(statusAtBox, QStringLiteral("读频完成"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QCOMPARE(int(OpDone), 1);
+    }
+
+    // A count of 5 still reads all 25 rows; an empty or too long channel reply
+    // leaves its row as it was.
+    void readAllRowsWhateverTheCount()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        mem.settings = QByteArray::fromHex("130005");
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        mem.channels[3] = QByteArray();
+        mem.channels[7] = record(plan(7)) + QByteArray::fromHex("010203");
+        w->Text1[3]->setText(QStringLiteral("433.00000"));
+        w->Text1[7]->setText(QStringLiteral("434.00000"));
+
+        w->Command2->click();
+
+        QCOMPARE(env.radio.frames.size(), 26);
+        QCOMPARE(w->Combo12->text(), QStringLiteral("5"));
+        QVERIFY(w->Text1[4]->isEnabled());
+        QVERIFY(!w->Text1[5]->isEnabled());
+        QCOMPARE(w->Text1[24]->text(), freqText(plan(24).rxCount, plan(24).rxFlag));
+        QCOMPARE(w->Text1[3]->text(), QStringLiteral("433.00000"));
+        QCOMPARE(w->Text1[7]->text(), QStringLiteral("434.00000"));
+        QCOMPARE(w->Text1[8]->text(), freqText(plan(8).rxCount, plan(8).rxFlag));
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("读频完成"));
+    }
+
+    // What the radio holds comes back byte for byte when the table read from
+    // it is written back: the mode switch, inverted codes, the custom entry and
+    // custom DCS values on either side included.
+    void readThenWriteBackSendsWhatTheRadioHolds()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        fillProMemory(mem);
+        const QByteArray settings = mem.settings;
+        QByteArray held[kRows];
+        for (int i = 0; i < kRows; ++i)
+            held[i] = mem.channels[i];
+
+        w->Command2->click();
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("读频完成"));
+        QCOMPARE(int(normalmode), 1);
+        QCOMPARE(w->Combo4->text(), UiText[26]);
+        QCOMPARE(w->Text5[21]->text(), QStringLiteral("I023"));
+        QCOMPARE(w->Text2[21]->text(), UiText[61]);
+        QCOMPARE(w->Text2[21]->toolTip(), QStringLiteral("131.8"));
+        QCOMPARE(w->Text5[22]->text(), QStringLiteral("CDCSS"));
+        QCOMPARE(rxcdc[22], QStringLiteral("1193046"));
+        QCOMPARE(w->Text5[22]->toolTip(), QStringLiteral("1193046"));
+        QCOMPARE(w->Text2[22]->text(), QStringLiteral("D754"));
+        QCOMPARE(txcdc[23], QStringLiteral("11259375"));
+        QCOMPARE(txcdc[24], QStringLiteral("16777215"));
+
+        env.radio.frames.clear();
+        env.boxes.calls.clear();
+        w->Command1->click();
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频完成"));
+        QCOMPARE(env.radio.frames.size(), 27);
+        QCOMPARE(mem.settings.toHex(), settings.toHex());
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(env.radio.frames[1 + i].toHex(), wFrame(i, held[i]).toHex());
+    }
+
+    // Every frame is built before the first is sent: a row that cannot be
+    // encoded is named and nothing goes out.
+    void invalidTableSendsNothing_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("title");
+        // Boxes the cells show themselves while the table is formatted.
+        QTest::addColumn<int>("cellMessages");
+        // The emptied transmit cell is formatted to 000.00000, whose own range check speaks first.
+        QTest::newRow("emptied transmit cell") << "emptyTx3" << "第4信道频率输入错误，请重新输入" << "警告" << 1;
+        QTest::newRow("transmit below base") << "lowTx6" << "第7信道频率输入错误，请重新输入" << "警告" << 0;
+        QTest::newRow("transmit not a number") << "textTx7" << "第8信道频率输入错误，请重新输入" << "警告" << 0;
+        QTest::newRow("CDCSS with start-up D023") << "cdcssRx4" << "第5信道接收亚音的CDCSS数值错误" << "警告" << 0;
+        QTest::newRow("custom DCS above 24 bits") << "bigDcsTx10" << "第11信道发射亚音的CDCSS数值错误" << "警告" << 0;
+        QTest::newRow("custom CTCSS out of range") << "ctcRx2" << "第3信道接收亚音的自定义CTCSS频率错误" << "警告"
+                                                   << 0;
+        QTest::newRow("count 0") << "count0" << "信道数出错" << "警告" << 0;
+        QTest::newRow("count 26") << "count26" << "信道数出错" << "警告" << 0;
+        QTest::newRow("tone of the other mode") << "toneTx9" << "第10信道发射亚音不在亚音列表中" << "警告" << 0;
+        QTest::newRow("tone of the other mode, English") << "toneTx9en" << "Num10 Tx Code: not in the code list"
+                                                         << "NOTE" << 0;
+    }
+    void invalidTableSendsNothing()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, prompt);
+        QFETCH(QString, title);
+        QFETCH(int, cellMessages);
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        fillTable(w);
+        if (setup == "emptyTx3") {
+            w->Text3[3]->setText(QString());
+        } else if (setup == "lowTx6") {
+            w->Text3[6]->setText(QStringLiteral("399.99000"));
+        } else if (setup == "textTx7") {
+            w->Text3[7]->setText(QStringLiteral("4x0.00000"));
+        } else if (setup == "cdcssRx4") {
+            switchToProfessional(w);
+            w->Text5[4]->setText(QStringLiteral("CDCSS")); // rxcdc still "D023"
+        } else if (setup == "bigDcsTx10") {
+            switchToProfessional(w);
+            w->Text2[10]->setText(QStringLiteral("CDCSS"));
+            txcdc[10] = QStringLiteral("16777216");
+        } else if (setup == "ctcRx2") {
+            rxctcfreq[2] = QStringLiteral("3300");
+        } else if (setup == "count0") {
+            w->Combo12->setText(QStringLiteral("0"));
+        } else if (setup == "count26") {
+            w->Combo12->setText(QStringLiteral("26"));
+        } else if (setup.startsWith("toneTx9")) {
+            if (setup.endsWith("en")) {
+                TextTables::load_lang(false);
+                w->chn->setChecked(false);
+                w->eng->setChecked(true);
+            }
+            w->Text2[9]->setText(QStringLiteral("69.3")); // professional only
+        }
+        env.boxes.calls.clear(); // range messages of the cells themselves
+
+        w->Command1->click();
+
+        QVERIFY(env.radio.frames.isEmpty());
+        QCOMPARE(env.boxes.calls.size(), cellMessages + 1);
+        QCOMPARE(env.boxes.calls.last().prompt, prompt);
+        QCOMPARE(env.boxes.calls.last().title, title);
+        QCOMPARE(env.boxes.calls.last().style, 48);
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(!w->progressLoaded() || !w->progress()->isVisible());
+        env.runFor(20000);
+        QVERIFY(env.radio.frames.isEmpty());
+    }
+
+    void settingsUnansweredThreeTries()
+    {
+        MainWindowEnv env;
+        Form1 *w = env.w;
+        fillTable(w);
+        QList<uint32_t> sentAt;
+        env.radio.responder = [&](const QByteArray &) {
+            sentAt << Platform::timeGetTime();
+            return QByteArray();
+        };
+        QString statusAtBox;
+        uint32_t boxAt = 0;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) {
+            statusAtBox = w->StatusPanel[0]->text();
+            boxAt = Platform::timeGetTime();
+        };
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 3);
+        for (const QByteArray &f : env.radio.frames)
+            QCOMPARE(uint8_t(f[0]), uint8_t(0x58));
+        QVERIFY(qAbs(int(sentAt[1] - sentAt[0]) - 5000) <= 40);
+        QVERIFY(qAbs(int(sentAt[2] - sentAt[1]) - 5000) <= 40);
+        QVERIFY(qAbs(int(boxAt - sentAt[2]) - 5000) <= 40);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("通讯失败，请检查对讲机是否进入写频模式"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("警告"));
+        QCOMPARE(env.boxes.calls[0].style, 0);
+        QCOMPARE(statusAtBox, QStringLiteral("通讯失败"));
+        QCOMPARE(w->StatusPanel[0]->text(), QStringLiteral("串口"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(!w->progress()->isVisible());
+        env.runFor(20000);
+        QCOMPARE(env.radio.frames.size(), 3);
+    }
+
+    void channelUnansweredOneTry()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        Form1 *w = env.w;
+        fillTable(w);
+        uint32_t w4At = 0;
+        env.radio.responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == 0x57 && f[2] == 4) {
+                w4At = Platform::timeGetTime();
+                return QByteArray();
+            }
+            return mem.answer(f);
+        };
+        uint32_t boxAt = 0;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { boxAt = Platform::timeGetTime(); };
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 6); // 'X', W0..W4
+        QCOMPARE(env.radio.frames.last().toHex(), wFrame(4, record(plan(4))).toHex());
+        QVERIFY(qAbs(int(boxAt - w4At) - 5000) <= 40);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("通讯失败，请检查对讲机是否进入写频模式"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("警告"));
+        QVERIFY(w->Command1->isEnabled());
+        env.runFor(20000);
+        QCOMPARE(env.radio.frames.size(), 6);
+        QCOMPARE(mem.endFrames, 0);
+    }
+
+    void closingProgressDuringHandshakeAborts()
+    {
+        MainWindowEnv env;
+        Form1 *w = env.w;
+        fillTable(w);
+        env.radio.mode = SimRadio::Silent;
+        Platform::VbTimer closer;
+        QObject::connect(&closer, &Platform::VbTimer::tick, [&] {
+            closer.setEnabled(false);
+            w->progress()->close();
+        });
+        closer.setInterval(2000);
+        closer.setEnabled(true);
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 1);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频失败，请检查输入是否正确"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("警告"));
+        QCOMPARE(env.boxes.calls[0].style, 48);
+        QCOMPARE(w->StatusPanel[0]->text(), QStringLiteral("写频失败"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        env.runFor(20000);
+        QCOMPARE(env.radio.frames.size(), 1);
+        QCOMPARE(env.boxes.calls.size(), 1);
+    }
+
+    void readWithPortClosedSendsNothing()
+    {
+        MainWindowEnv env;
+        Form1 *w = env.w;
+        w->MSComm1().close();
+        w->Command2->click();
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("请打开通信端口"));
+        QCOMPARE(env.boxes.calls[0].title, QString());
+        QCOMPARE(env.boxes.calls[0].style, 0);
+        QVERIFY(env.radio.frames.isEmpty());
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(!w->progressLoaded() || !w->progress()->isVisible());
+    }
+
+    void readSettingsUnansweredLeavesWindow()
+    {
+        MainWindowEnv env;
+        Form1 *w = env.w;
+        env.radio.mode = SimRadio::Silent;
+        const QString count = w->Combo12->text();
+        const QString rx0 = w->Text1[0]->text();
+        w->Command2->click();
+        QCOMPARE(env.radio.frames.size(), 3);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("通讯失败，请检查对讲机是否进入写频模式"));
+        QCOMPARE(w->Combo12->text(), count);
+        QCOMPARE(w->Text1[0]->text(), rx0);
+        QVERIFY(w->Command2->isEnabled());
+    }
+
+    // Rows read before the failure show the radio's values, the others keep theirs.
+    void readChannelFailureReportsReadError_data()
+    {
+        QTest::addColumn<bool>("closeProgress");
+        QTest::newRow("channel 10 unanswered") << false;
+        QTest::newRow("progress closed at channel 10") << true;
+    }
+    void readChannelFailureReportsReadError()
+    {
+        QFETCH(bool, closeProgress);
+        MainWindowEnv env;
+        RadioMemory mem;
+        Form1 *w = env.w;
+        mem.settings = QByteArray::fromHex("130019");
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        w->Text1[10]->setText(QStringLiteral("444.00000"));
+        w->Text1[24]->setText(QStringLiteral("455.00000"));
+        env.radio.responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == 0x52 && f[2] == 10) {
+                if (!closeProgress)
+                    return QByteArray();
+                w->progress()->close();
+            }
+            return mem.answer(f);
+        };
+        w->Command2->click();
+        QCOMPARE(env.radio.frames.size(), 12); // 'S', R0..R10
+        QStringList prompts;
+        for (const auto &c : env.boxes.calls)
+            prompts << c.prompt;
+        if (closeProgress)
+            QCOMPARE(prompts, QStringList{"读频出错"});
+        else
+            QCOMPARE(prompts, (QStringList{"通讯失败，请检查对讲机是否进入写频模式", "读频出错"}));
+        QCOMPARE(env.boxes.calls.last().title, QStringLiteral("读频出错"));
+        QCOMPARE(env.boxes.calls.last().style, 0);
+        QCOMPARE(w->StatusPanel[0]->text(), QStringLiteral("读频出错"));
+        QCOMPARE(w->Text1[9]->text(), freqText(plan(9).rxCount, plan(9).rxFlag));
+        QCOMPARE(w->Text1[10]->text(), QStringLiteral("444.00000"));
+        QCOMPARE(w->Text1[24]->text(), QStringLiteral("455.00000"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QCOMPARE(int(OpDone), 1);
+        env.runFor(10000);
+        QCOMPARE(env.radio.frames.size(), 12);
+    }
+
+    // While one write or read runs, neither the menu items nor the buttons
+    // start another exchange.
+    void oneOperationAtATime_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("during a write") << true;
+        QTest::newRow("during a read") << false;
+    }
+    void oneOperationAtATime()
+    {
+        QFETCH(bool, write);
+        MainWindowEnv env;
+        RadioMemory mem;
+        Form1 *w = env.w;
+        fillTable(w);
+        mem.settings = QByteArray::fromHex("130019");
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        int tried = 0;
+        env.radio.responder = [&](const QByteArray &f) {
+            if (env.radio.frames.size() == 3 && tried++ == 0) {
+                w->StartWrite->trigger();
+                w->WriteChn->trigger();
+                w->Command1->click();
+                w->Command2->click();
+            }
+            return mem.answer(f);
+        };
+        if (write)
+            w->Command1->click();
+        else
+            w->Command2->click();
+        QCOMPARE(tried, 1);
+        QCOMPARE(env.radio.frames.size(), write ? 27 : 26);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, write ? QStringLiteral("写频完成") : QStringLiteral("读频完成"));
+        QVERIFY(!Link::link().busy());
+    }
+
+    // The same write and read through the real serial code, a pseudo-terminal
+    // and real time.
+    void endToEndOverPty()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        fillTable(w);
+
+        w->MSComm1().close();
+        Platform::VirtualTime::disable();
+        Platform::CommPort::setBackendFactory(nullptr);
+        PtyRadio pty(&env.radio);
+        QVERIFY(pty.ok());
+        qputenv("RADIO_COM1", pty.slavePath().toLocal8Bit());
+        QCOMPARE(Ports::Set_Com(1), 0);
+        QVERIFY(w->MSComm1().portOpen());
+
+        QElapsedTimer t;
+        t.start();
+        w->Command1->click();
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频完成"));
+        QCOMPARE(env.radio.frames.size(), 27);
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(mem.channels[i].toHex(), record(plan(i)).toHex());
+
+        // Read it back into a changed table.
+        for (int i = 0; i < kRows; ++i)
+            w->Text1[i]->setText(QStringLiteral("450.00000"));
+        env.radio.frames.clear();
+        w->Command2->click();
+        QCOMPARE(env.boxes.calls.size(), 2);
+        QCOMPARE(env.boxes.calls[1].prompt, QStringLiteral("读频完成"));
+        QCOMPARE(env.radio.frames.size(), 26);
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        w->MSComm1().close();
+        qunsetenv("RADIO_COM1");
+    }
+};
+
+QTEST_MAIN(TestWriteRead)
+#include "test_write_read.moc"
