@@ -13,7 +13,7 @@ frmSplash *splash() { return g_splash.data(); }
 frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // 7185 x 4065 twips
     setFixedSize(479, 271);
@@ -57,6 +57,7 @@ void frmSplash::Form_Load()
     }
     show();
     raise();
+    activateWindow();
 }
 
 void frmSplash::unload()
