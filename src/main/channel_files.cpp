@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/step.h"
 #include "platform/profile.h"
 #include <QFile>
 #include <QFileInfo>
@@ -25,15 +26,6 @@ namespace ChannelFiles {
 
 namespace {
 
-// A failing step of an open or a save ends that step only; the operation goes
-// on with the next (the timers always run again).
-template <typename F> void step(F f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 Form1 &F() { return *form1(); }
 

@@ -6,6 +6,7 @@
 #include "main/text_tables.h"
 #include "main/tone_dropdowns.h"
 #include "platform/convert.h"
+#include "platform/step.h"
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -17,14 +18,6 @@ namespace ChannelFiles {
 
 namespace {
 
-// A failing step of a load ends that step only; the load goes on with the next.
-template <typename F> void step(F f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 using UiTable = std::array<QString, std::size(Module1::UiText)>;
 

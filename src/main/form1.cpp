@@ -17,6 +17,7 @@
 #include "main/tool_windows.h"
 #include "main/windows.h"
 #include "platform/msgbox.h"
+#include "platform/step.h"
 #include "platform/pump.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -391,15 +392,6 @@ void Form1::progressBarZero()
         m_progress->ProgressBar1->setValue(0);
 }
 
-// Each step of the start-up runs on its own: one that fails ends there and the
-// next follows, as the program has always started.
-template <typename F> static void step(F f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void Form1::Form_Load()
 {
