@@ -16,6 +16,7 @@
 #include "main/tone_dropdowns.h"
 #include "main/tool_windows.h"
 #include "main/windows.h"
+#include "tools/tool_window.h"
 #include "platform/msgbox.h"
 #include "platform/step.h"
 #include "platform/pump.h"
@@ -561,6 +562,8 @@ void Form1::Form_Unload()
             continue;
         }
         w->close();
+        if (qobject_cast<ToolWindow *>(w))
+            continue; // deletes itself once none of its handlers is running
         w->hide();
         Windows::unloaded(w);
         w->deleteLater();

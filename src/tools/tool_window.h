@@ -1,0 +1,54 @@
+// Base of the modeless tool windows: each is created on first use, shown from
+// the main window's menu, and unloaded when closed, so that the next showing
+// loads it anew. A window closed while one of its handlers waits inside the
+// event pump is only hidden then, and deleted once that handler has returned.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+class ToolWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ToolWindow(QWidget *parent = nullptr);
+    ~ToolWindow() override;
+
+    // Marks a handler of this window as running for its scope.
+    class Busy
+    {
+    public:
+        explicit Busy(ToolWindow *w) : m_w(w) { ++m_w->m_busy; }
+        ~Busy()
+        {
+            if (m_w && --m_w->m_busy == 0 && m_w->m_unloadPending)
+                m_w->deleteLater();
+        }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<ToolWindow> m_w;
+    };
+
+    bool unloadPending() const { return m_unloadPending; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    // The window's own unload handling, run once as it closes.
+    virtual void Form_Unload() {}
+
+private:
+    int m_busy = 0;
+    bool m_unloadPending = false;
+};
+
+// Creates the window in `slot` if there is none, then shows it modeless.
+template <typename W> W *showTool(QPointer<W> &slot, QWidget *parent)
+{
+    if (!slot || slot->unloadPending())
+        slot = new W(parent);
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return slot.data();
+}
