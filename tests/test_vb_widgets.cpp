@@ -1,5 +1,7 @@
 // The drop-down and text-box behaviour the windows rely on.
 #include "platform/vb_widgets.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -79,9 +81,26 @@ private slots:
         t.typeKey('5');
         QCOMPARE(t.text(), QStringLiteral("123456789"));
         QSignalSpy clicks(&t, &VbText::click);
+        QSignalSpy dbl(&t, &VbText::dblClick);
         t.show();
         QTest::mouseClick(&t, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
+        // A double click: click, double click, and no second click.
+        QTest::mouseClick(&t, Qt::LeftButton);
+        QTest::mouseDClick(&t, Qt::LeftButton);
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void pasteObeysTypedLimit()
+    {
+        VbText t;
+        t.setTypedMax(9);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1234567890"));
+        t.paste();
+        QVERIFY(t.text().size() <= 9);
+        t.setText(QStringLiteral("0400.00000")); // code is not limited
+        QCOMPARE(t.text().size(), 10);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace Platform {
@@ -15,8 +16,10 @@ void VbText::setForeColor(unsigned bgr)
 {
     m_color = bgr;
     const int r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+    // A disabled cell keeps the greyed text of disabled controls.
     QPalette p = palette();
-    p.setColor(QPalette::Text, QColor(r, g, b));
+    p.setColor(QPalette::Active, QPalette::Text, QColor(r, g, b));
+    p.setColor(QPalette::Inactive, QPalette::Text, QColor(r, g, b));
     setPalette(p);
 }
 
@@ -70,6 +73,11 @@ void VbText::keyPressEvent(QKeyEvent *e)
 void VbText::mouseReleaseEvent(QMouseEvent *e)
 {
     QLineEdit::mouseReleaseEvent(e);
+    // A double click is one click and one double click, not two clicks.
+    if (m_afterDouble) {
+        m_afterDouble = false;
+        return;
+    }
     if (e->button() == Qt::LeftButton && isEnabled())
         emit click();
 }
@@ -77,8 +85,26 @@ void VbText::mouseReleaseEvent(QMouseEvent *e)
 void VbText::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
+    m_afterDouble = true;
     if (isEnabled())
         emit dblClick();
+}
+
+void VbText::setTypedMax(int n)
+{
+    m_typedMax = n;
+    // Pasted text obeys the limit too; texts set from code do not.
+    delete m_limit;
+    m_limit = nullptr;
+    if (n > 0) {
+        m_limit = new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^.{0,%1}$").arg(n),
+                               QRegularExpression::DotMatchesEverythingOption),
+            this);
+        setValidator(m_limit);
+    } else {
+        setValidator(nullptr);
+    }
 }
 
 VbCombo::VbCombo(QWidget *parent, bool editable) : QComboBox(parent)

@@ -19,7 +19,7 @@ public:
     std::function<bool(int &key)> keyFilter;
     void setLocked(bool on) { m_locked = on; setReadOnly(on); }
     bool locked() const { return m_locked; }
-    void setTypedMax(int n) { m_typedMax = n; }
+    void setTypedMax(int n);
     int typedMax() const { return m_typedMax; }
     void setForeColor(unsigned bgr); // colour value as the program gives it (&HFF red)
     unsigned foreColor() const { return m_color; }
@@ -37,7 +37,9 @@ protected:
 
 private:
     bool m_locked = false;
+    bool m_afterDouble = false;
     int m_typedMax = 0;
+    class QValidator *m_limit = nullptr;
     unsigned m_color = 0;
 };
 
