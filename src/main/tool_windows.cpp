@@ -1,6 +1,14 @@
 #include "main/tool_windows.h"
+#include "burner/firmware_burner_window.h"
 #include "main/form1.h"
 #include "main/windows.h"
+#include "tools/audio_level_window.h"
+#include "tools/crystal_window.h"
+#include "tools/engineering_window.h"
+#include "tools/hardware_select_window.h"
+#include "tools/id_window.h"
+#include "tools/mp3_level_window.h"
+#include "tools/test_mode_window.h"
 #include <QPointer>
 
 namespace ToolWindows {
@@ -18,6 +26,20 @@ void loadForm2Hidden()
     Windows::loaded(g_form2);
 }
 
-void install() {}
+void install()
+{
+    Form1 *f = form1();
+    auto open = [f](QAction *item, void (*opener)()) {
+        QObject::connect(item, &QAction::triggered, f, [opener] { opener(); });
+    };
+    open(f->EngMode, &showForm3);         // 工程模式
+    open(f->AudioTest, &showForm7);       // 音频测试
+    open(f->TestMode, &TestMode::showForm4);
+    open(f->yjx, &HardwareSelect::showForm10);
+    open(f->mp3, &Mp3Level::showForm11);
+    open(f->crs, &Crystal::showForm14);
+    open(f->WriteID, &showForm6);         // 写ID
+    open(f->prg, &Burner::showForm15);    // 在线编程
+}
 
 } // namespace ToolWindows

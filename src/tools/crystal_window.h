@@ -1,0 +1,42 @@
+// The crystal correction window: reads and writes the radio's crystal
+// frequency correction, a signed value from -127 to 127.
+#pragma once
+#include "tools/tool_window.h"
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+namespace Platform {
+class VbText;
+} // namespace Platform
+
+namespace Crystal {
+
+class Form14 : public ToolWindow
+{
+    Q_OBJECT
+public:
+    explicit Form14(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QScrollBar *HScroll1;
+    Platform::VbText *Text1;
+    QPushButton *Command1, *Command2;
+
+    void Command1_Click(); // read
+    void Command2_Click(); // write
+
+    // The correction of a read reply (RxData(4), two's complement) into the slider.
+    void show_crs_val();
+    // The write frame: 6Eh, 04h, CmdPar1, CmdPar2, 00h, correction byte, checksum.
+    bool pack_crs_cmd();
+
+private:
+    void HScroll1_Change();
+};
+
+// Shows the window, creating it on first use.
+void showForm14();
+
+} // namespace Crystal

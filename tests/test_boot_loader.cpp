@@ -1,0 +1,281 @@
+// The boot-loader frames byte by byte, the image blocks they carry, and one
+// exchange on virtual time against a simulated boot loader: the link tries,
+// late and broken answers, a closed port, the order of reply and time-out in
+// one pump, and the main window's watchdog running alongside.
+#include "burner/boot_loader.h"
+#include "link/module1.h"
+#include "link/radio_link.h"
+#include "main_window_env.h"
+#include "sim_bootloader.h"
+#include <QtTest>
+
+using namespace Boot;
+using Platform::timeGetTime;
+
+namespace {
+
+QByteArray sent()
+{
+    return QByteArray(reinterpret_cast<const char *>(BootBuf), Module1::SendLen);
+}
+
+QByteArray pattern(int n, int seed)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    return b;
+}
+
+struct LoaderEnv : MainWindowEnv {
+    SimBootLoader loader;
+    BootLink boot;
+    LoaderEnv()
+    {
+        Boot::reset();
+        loader.attach(radio);
+    }
+};
+
+} // namespace
+
+class TestBootLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Boot::reset(); }
+
+    void controlFrames_data()
+    {
+        QTest::addColumn<int>("cmd");
+        QTest::addColumn<int>("addr");
+        QTest::addColumn<int>("dataByte");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("link") << 0x3B << 0 << 0 << QByteArray::fromHex("3b030000003e");
+        QTest::newRow("erase 1000h..7FFFh") << 0x38 << 0x7F10 << 0 << QByteArray::fromHex("3803107f00ca");
+        QTest::newRow("erase carries the last block's first byte")
+            << 0x38 << 0x7F10 << 0x5A << QByteArray::fromHex("3803107f5a24");
+        QTest::newRow("end of write after 224 blocks") << 0x3A << 224 << 0 << QByteArray::fromHex("3a03e000001d");
+        QTest::newRow("end of read after 256 blocks") << 0x34 << 256 << 0 << QByteArray::fromHex("340300010038");
+        QTest::newRow("read block, checksum wraps") << 0x33 << 0x7F80 << 0xFF << QByteArray::fromHex("3303807fff34");
+        QTest::newRow("highest address") << 0x33 << 32767 << 0 << QByteArray::fromHex("3303ff7f00b4");
+    }
+    void controlFrames()
+    {
+        QFETCH(int, cmd);
+        QFETCH(int, addr);
+        QFETCH(int, dataByte);
+        QFETCH(QByteArray, frame);
+        BlockBuf[0] = static_cast<uint8_t>(dataByte);
+        BlockBuf[1] = 0x99; // only one data byte goes out
+        QVERIFY(pack_boot_cmd(cmd, 1, addr));
+        QCOMPARE(Module1::SendLen, int16_t(6));
+        QCOMPARE(sent().toHex(), frame.toHex());
+    }
+
+    void blockFrame()
+    {
+        const QByteArray data = pattern(128, 3);
+        std::memcpy(BlockBuf, data.constData(), 128);
+        QVERIFY(pack_boot_cmd(0x39, 128, 0x1080));
+        QCOMPARE(Module1::SendLen, int16_t(133));
+        const QByteArray f = sent();
+        QCOMPARE(f.left(4).toHex(), QByteArray("39828010"));
+        QCOMPARE(f.mid(4, 128), data);
+        unsigned sum = 0;
+        for (int i = 0; i < 132; ++i)
+            sum += static_cast<uint8_t>(f[i]);
+        QCOMPARE(static_cast<uint8_t>(f[132]), static_cast<uint8_t>(sum & 0xFF));
+    }
+
+    void refusedValues_data()
+    {
+        QTest::addColumn<int>("cmd");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("addr");
+        QTest::newRow("no data byte") << 0x3B << 0 << 0;
+        QTest::newRow("more than a block") << 0x39 << 129 << 0x1000;
+        QTest::newRow("negative address") << 0x33 << 1 << -1;
+        QTest::newRow("address past program memory") << 0x33 << 1 << 32768;
+        QTest::newRow("command beyond a byte") << 256 << 1 << 0;
+    }
+    void refusedValues()
+    {
+        QFETCH(int, cmd);
+        QFETCH(int, n);
+        QFETCH(int, addr);
+        std::memset(BootBuf, 0xA5, sizeof BootBuf);
+        Module1::SendLen = 77;
+        QVERIFY(!pack_boot_cmd(cmd, n, addr));
+        QCOMPARE(Module1::SendLen, int16_t(77));
+        for (uint8_t b : BootBuf)
+            QCOMPARE(b, uint8_t(0xA5));
+    }
+
+    // A short last block fills only the front of the buffer; the frame still
+    // carries 128 bytes, the rest from the block before.
+    void imageBlocks()
+    {
+        const QByteArray img = pattern(200, 11);
+        ImgLen = 200;
+        ImgPos = 0;
+        QCOMPARE(get_file_data(128, img), int16_t(128));
+        QCOMPARE(ImgPos, 128);
+        QCOMPARE(get_file_data(128, img), int16_t(72));
+        QCOMPARE(ImgPos, 200);
+        QVERIFY(pack_boot_cmd(0x39, 128, 0x1080));
+        QCOMPARE(sent().mid(4, 72), img.mid(128, 72));
+        QCOMPARE(sent().mid(76, 56), img.mid(72, 56));
+        QCOMPARE(get_file_data(128, img), int16_t(0));
+        QCOMPARE(ImgPos, 200);
+    }
+
+    void readBackBlocks()
+    {
+        QByteArray img(200, '\0');
+        ImgLen = 200;
+        ImgPos = 0;
+        for (int i = 0; i < 131; ++i)
+            Module1::RxData[i] = static_cast<int16_t>(i + 1);
+        QCOMPARE(put_rx_data(128, img), int16_t(128));
+        for (int i = 0; i < 131; ++i)
+            Module1::RxData[i] = static_cast<int16_t>(255 - i);
+        QCOMPARE(put_rx_data(128, img), int16_t(72));
+        QCOMPARE(put_rx_data(128, img), int16_t(0));
+        QCOMPARE(img.size(), 200);
+        for (int i = 0; i < 128; ++i)
+            QCOMPARE(static_cast<uint8_t>(img[i]), uint8_t(i + 1));
+        for (int i = 0; i < 72; ++i)
+            QCOMPARE(static_cast<uint8_t>(img[128 + i]), uint8_t(255 - i));
+    }
+
+    void linkTries_data()
+    {
+        QTest::addColumn<int>("silentTries");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("first try") << 0 << true << 1;
+        QTest::newRow("fifth try") << 4 << true << 5;
+        QTest::newRow("never") << 100000 << false << 1000;
+    }
+    void linkTries()
+    {
+        QFETCH(int, silentTries);
+        QFETCH(bool, answered);
+        QFETCH(int, frames);
+        LoaderEnv env;
+        env.loader.silentLinkTries = silentTries;
+        QCOMPARE(env.boot.linkUp(), answered);
+        const QList<QByteArray> links = env.loader.framesOf(0x3B);
+        QCOMPARE(links.size(), frames);
+        QCOMPARE(env.loader.got.size(), frames);
+        for (const QByteArray &f : links)
+            QCOMPARE(f.toHex(), QByteArray("3b030000003e"));
+        // One try every 100 ms (and the pump before it).
+        const QList<uint32_t> t = env.loader.timesOf(0x3B);
+        for (int i = 1; i < t.size(); ++i) {
+            QVERIFY2(t[i] - t[i - 1] >= 100 && t[i] - t[i - 1] <= 102,
+                     qPrintable(QString::number(t[i] - t[i - 1])));
+        }
+        QVERIFY(env.boxes.calls.isEmpty());
+    }
+
+    // A reply 150 ms after a link frame misses its try; the next try is sent.
+    void lateLinkReply()
+    {
+        LoaderEnv env;
+        env.loader.delayMs[0x3B] = 150;
+        QVERIFY(env.boot.linkUp());
+        QCOMPARE(env.loader.framesOf(0x3B).size(), 2);
+    }
+
+    void closedPort()
+    {
+        LoaderEnv env;
+        Link::link().MSComm1.close();
+        const uint32_t t0 = timeGetTime();
+        QVERIFY(!env.boot.linkUp());
+        QVERIFY(timeGetTime() - t0 < 10);
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("请设置串口"));
+        QCOMPARE(env.boxes.calls[0].title, Module1::MsgText[1]);
+        QCOMPARE(env.boxes.calls[0].style, int(Platform::vbExclamation));
+        QVERIFY(env.radio.raw.isEmpty());
+        // Any other frame: the box, then its wait runs out.
+        QVERIFY(!env.boot.exchange(0x38, 1, 0x7F10, 2000));
+        QCOMPARE(env.boxes.calls.size(), 2);
+        QVERIFY(env.radio.raw.isEmpty());
+    }
+
+    void exchange_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("corrupt");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("elapsed");
+        // No settle time and nothing discarded: an answer may start at once.
+        QTest::newRow("answer at once") << 0 << false << true << 1;
+        QTest::newRow("answer after 300 ms") << 300 << false << true << 301;
+        QTest::newRow("answer after the wait") << 600 << false << false << 500;
+        QTest::newRow("bad checksum") << 20 << true << false << 500;
+    }
+    void exchange()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, corrupt);
+        QFETCH(bool, answered);
+        QFETCH(int, elapsed);
+        LoaderEnv env;
+        env.loader.defaultDelayMs = delay;
+        if (corrupt)
+            env.loader.corrupt.insert(0x39);
+        const uint32_t t0 = timeGetTime();
+        QCOMPARE(env.boot.exchange(0x39, 128, 0x1000, 500), answered);
+        QCOMPARE(int(timeGetTime() - t0), elapsed);
+        QCOMPARE(env.loader.got.size(), 1);
+    }
+
+    // A reply and the burner's tick handled in the same pump count as a time-out.
+    void replyAndTickInOnePump_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("reply one pump before the tick") << 98 << true;
+        QTest::newRow("reply in the pump of the tick") << 99 << false;
+    }
+    void replyAndTickInOnePump()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, answered);
+        LoaderEnv env;
+        env.loader.defaultDelayMs = delay;
+        QCOMPARE(env.boot.exchange(0x38, 1, 0x7F10, 100), answered);
+        QCOMPARE(Module1::RxReady, int16_t(1)); // the reply did arrive
+    }
+
+    // The main window's watchdog ticks during a burner wait: they neither end
+    // it nor does the burner's own tick reach the shared time-out flag.
+    void watchdogTakesNoPart()
+    {
+        LoaderEnv env;
+        Link::RadioLink &L = Link::link();
+        Module1::RetryCnt = 0;
+        L.Timer3.setInterval(10);
+        L.Timer3.setEnabled(true);
+        env.loader.defaultDelayMs = 300;
+        QVERIFY(env.boot.exchange(0x38, 1, 0x7F10, 2000));
+        QVERIFY(Module1::RetryCnt >= 3); // it did tick, up to its give-up
+        QCOMPARE(Module1::GiveUp, int16_t(1));
+
+        L.Timer3.setEnabled(false);
+        Module1::TimeOut = 0;
+        env.runFor(2500); // the burner's timer is still armed and runs out
+        QCOMPARE(env.boot.TimeOut, int16_t(1));
+        QVERIFY(!env.boot.Timer1.isEnabled());
+        QCOMPARE(Module1::TimeOut, int16_t(0));
+    }
+};
+
+QTEST_MAIN(TestBootLoader)
+#include "test_boot_loader.moc"
