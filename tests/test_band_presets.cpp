@@ -173,6 +173,31 @@ private slots:
         }
     }
 
+    // Outside band 0 the list presets are out of band: every row of the
+    // standard is warned about and its receive cell falls back to the band
+    // base. (Short texts such as "462.55" are tested only once formatted,
+    // and then on both sides.)
+    void standardOutsideItsBand()
+    {
+        MainWindowEnv env(configWith({"Lang=Chinese", "fixch=no", "maxch=10", "defband=1"}, QStringList(30, "0")));
+        Form1 *w = env.w;
+        env.boxes.calls.clear();
+        choose(w->Combo1, 0);
+        QSet<QString> warned;
+        for (const auto &c : env.boxes.calls) {
+            QCOMPARE(c.title, QStringLiteral("警告"));
+            warned << c.prompt;
+        }
+        QSet<QString> rows;
+        for (int i = 0; i < 22; ++i) {
+            rows << QStringLiteral("第%1信道频率输入错误，请重新输入").arg(i + 1);
+            QCOMPARE(w->Text1[i]->text(), QStringLiteral("300.00000"));
+        }
+        QCOMPARE(warned, rows);
+        QCOMPARE(w->Text3[0]->text(), QStringLiteral("300.00000"));
+        QCOMPARE(w->Combo12->text(), QStringLiteral("22"));
+    }
+
     // Locked: the drop-down shows the choice, nothing else changes.
     void lockedChoiceChangesNothing()
     {
@@ -206,6 +231,8 @@ private slots:
         QTest::newRow("short") << "412.5" << "412.50000";
         QTest::newRow("already formatted") << "455.12500" << "455.12500";
         QTest::newRow("more decimals") << "433.0000049" << "433.00000";
+        QTest::newRow("zero is the band base") << "0" << "400.00000";
+        QTest::newRow("not a number stays") << "abc" << "abc";
     }
 
     void initChFreq()

@@ -267,7 +267,11 @@ private slots:
     void readerChosenByLineCount();
     void olderLayoutsRoundTrip_data();
     void olderLayoutsRoundTrip();
+    void olderLayoutLineTable_data();
+    void olderLayoutLineTable();
     void olderLayoutMarksLanguageOnlyThroughMenu();
+    void buttonFollowsMarkUnlessFileRefused_data();
+    void buttonFollowsMarkUnlessFileRefused();
     void v05TextsOfEitherLanguage_data();
     void v05TextsOfEitherLanguage();
     void v05ModeLineUnderLock();
@@ -633,9 +637,12 @@ void TestChannelFiles::olderLayoutsRoundTrip()
     QCOMPARE(fileLines.size(), lines);
     const QString path = env.dir.filePath(QStringLiteral("old.958"));
     writeFile(path, crlfLines(fileLines));
+    const QByteArray config = readAll(env.configFile());
     env.dialogs.choose(path);
     w->Command5->click();
     QVERIFY(env.boxes.calls.isEmpty());
+    // The file's language line moves the marks only; the stored choice stays.
+    QCOMPARE(readAll(env.configFile()), config);
 
     // What the layout does not hold stays as it was.
     Table want = v.t;
@@ -689,6 +696,68 @@ void TestChannelFiles::olderLayoutsRoundTrip()
     QVERIFY(env.boxes.calls.isEmpty());
 }
 
+void TestChannelFiles::olderLayoutLineTable_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("standard");
+    QTest::addColumn<int>("freqselWant");
+    QTest::newRow("V18, TRUE") << 18 << "TRUE" << true << "3" << 3;
+    QTest::newRow("V18, false") << 18 << "false" << false << "2.5" << 2;
+    QTest::newRow("V16, -1") << 16 << "-1" << true << " 1.5 " << 2;
+    QTest::newRow("V16, 0 with blanks") << 16 << " 0 " << false << "0" << 0;
+    QTest::newRow("V13, tRuE") << 13 << "tRuE" << true << "1" << 1;
+    QTest::newRow("V13, 0") << 13 << "0" << false << "3" << 3;
+}
+
+// Every number line lands in its own option: distinct values, so that two
+// options read in the wrong order cannot pass for each other.
+void TestChannelFiles::olderLayoutLineTable()
+{
+    QFETCH(int, version);
+    QFETCH(QString, language);
+    QFETCH(bool, chinese);
+    QFETCH(QString, standard);
+    QFETCH(int, freqselWant);
+    MainWindowEnv env;
+    Form1 *w = env.w;
+    int16_t *const held[] = {&txen, &busytxdis, &dtmfen, &voicebrc, &sos,
+                             &bluetooth, &fm, &autolock, &tot, &agingtest};
+    for (int16_t *o : held)
+        *o = 77;
+    w->chn->setChecked(!chinese);
+    w->eng->setChecked(chinese);
+
+    LegacyValues v;
+    v.t = knownTable(4);
+    v.mode = QStringLiteral(" 1 ");
+    v.standard = standard;
+    v.chtot = QStringLiteral("13");
+    v.step = QStringLiteral("250");
+    v.options.clear();
+    for (int i = 0; i < 10; ++i)
+        v.options << QString::number(11 + i);
+    v.language = language;
+    const QString path = env.dir.filePath(QStringLiteral("table.958"));
+    writeFile(path, crlfLines(legacyLines(version, v)));
+    env.dialogs.choose(path);
+    w->MenuFileOpen->trigger();
+    QVERIFY(env.boxes.calls.isEmpty());
+
+    checkTable(w, v.t, CtcValues);
+    QCOMPARE(normalmode, int16_t(1));
+    QCOMPARE(freqsel, int16_t(freqselWant));
+    QCOMPARE(w->Combo1->text(), UiText[20 + freqselWant]);
+    QCOMPARE(w->Combo12->text(), QStringLiteral("13"));
+    QCOMPARE(w->Combo13->text(), QStringLiteral("250"));
+    const int optionLines = version == 18 ? 10 : version == 16 ? 9 : 8;
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(*held[i], int16_t(i < optionLines ? 11 + i : 77));
+    QCOMPARE(w->chn->isChecked(), chinese);
+    QCOMPARE(w->eng->isChecked(), !chinese);
+}
+
 void TestChannelFiles::olderLayoutMarksLanguageOnlyThroughMenu()
 {
     MainWindowEnv env;
@@ -705,6 +774,55 @@ void TestChannelFiles::olderLayoutMarksLanguageOnlyThroughMenu()
     // The option drop-downs show the file's values in the words still shown.
     QCOMPARE(w->Combo5->text(), UiText[30]);
     QCOMPARE(w->Combo4->text(), UiText[26]);
+}
+
+void TestChannelFiles::buttonFollowsMarkUnlessFileRefused_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("button dialog cancelled") << false;
+    QTest::newRow("button given a bad file") << true;
+}
+
+// A file opened from the menu moved the mark to English; the next press of the
+// button re-captions the window for that mark even when its dialog is
+// cancelled, but a file it refuses changes nothing at all.
+void TestChannelFiles::buttonFollowsMarkUnlessFileRefused()
+{
+    QFETCH(bool, refused);
+    MainWindowEnv env;
+    Form1 *w = env.w;
+    LegacyValues v;
+    v.t = knownTable();
+    const QString path = env.dir.filePath(QStringLiteral("v18.958"));
+    writeFile(path, crlfLines(legacyLines(18, v)));
+    env.dialogs.choose(path);
+    w->MenuFileOpen->trigger();
+    QVERIFY(w->eng->isChecked());
+    QCOMPARE(w->Command5->text(), QStringLiteral("打开文件"));
+
+    if (refused) {
+        QStringList l = legacyLines(18, v);
+        l[151] = QStringLiteral("abc");
+        const QString bad = env.dir.filePath(QStringLiteral("bad.958"));
+        writeFile(bad, crlfLines(l));
+        env.dialogs.choose(bad);
+    } else {
+        env.dialogs.cancel();
+    }
+    const QStringList before = windowState(w);
+    w->Command5->click();
+    QCOMPARE(env.dialogs.calls.size(), 2);
+    QCOMPARE(w->Command5->text(), refused ? QStringLiteral("打开文件") : QStringLiteral("Open"));
+    QCOMPARE(UiText[17], w->Command5->text());
+    QCOMPARE(env.boxes.calls.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(windowState(w), before);
+    } else {
+        // The drop-downs show the file's indexes in the new words.
+        QCOMPARE(w->Combo5->text(), UiText[30]);
+        QCOMPARE(w->Combo4->text(), UiText[26]);
+    }
+    QVERIFY(timersOn(w));
 }
 
 void TestChannelFiles::v05TextsOfEitherLanguage_data()

@@ -53,7 +53,8 @@ private slots:
     void resetTextCommitsAndWords();
     void channelRows_data();
     void channelRows();
-    void receiveClickNeedsNineCharacters();
+    void frequencyClicks_data();
+    void frequencyClicks();
 
 private:
     void prepare(bool chinese = true);
@@ -100,28 +101,39 @@ void TestChannelGrid::prepare(bool chinese)
 
 void TestChannelGrid::receiveCheck_data()
 {
+    QTest::addColumn<double>("base"); // band base in MHz; the band is [base, base + 100)
     QTest::addColumn<bool>("typed"); // else set at once, as a paste or a file does
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("rx");
     QTest::addColumn<QString>("tx");
     QTest::addColumn<int>("boxes");
 
-    QTest::newRow("in band at the 7th character") << true << "435.500" << "435.500" << "410.00000" << 0;
-    QTest::newRow("9 characters copy across") << true << "435.50000" << "435.50000" << "435.50000" << 0;
-    QTest::newRow("out of band at the 7th character") << true << "850.000" << "400" << "410.00000" << 1;
-    QTest::newRow("0 is the band base, no message") << false << "0" << "400" << "410.00000" << 0;
-    QTest::newRow("short texts are not tested") << false << "850.00" << "850.00" << "410.00000" << 0;
-    QTest::newRow("top of the band") << false << "499.99375" << "499.99375" << "499.99375" << 0;
+    const auto row = [](const char *name, double base, bool typed, const char *input, const char *rx,
+                        const char *tx, int boxes) {
+        QTest::newRow(name) << base << typed << QString::fromUtf8(input) << QString::fromUtf8(rx)
+                            << QString::fromUtf8(tx) << boxes;
+    };
+    row("in band at the 7th character", 400, true, "435.500", "435.500", "410.00000", 0);
+    row("9 characters copy across", 400, true, "435.50000", "435.50000", "435.50000", 0);
+    row("out of band at the 7th character", 400, true, "850.000", "400", "410.00000", 1);
+    row("0 is the band base, no message", 400, false, "0", "400", "410.00000", 0);
+    row("short texts are not tested", 400, false, "850.00", "850.00", "410.00000", 0);
+    row("top of the band", 400, false, "499.99375", "499.99375", "499.99375", 0);
     // Pasted 9 characters: the transmit cell reports and keeps its copy, then
     // the receive cell reports and falls back.
-    QTest::newRow("upper limit is outside") << false << "500.00000" << "400" << "500.00000" << 2;
-    QTest::newRow("below the base") << false << "399.99999" << "400" << "399.99999" << 2;
-    QTest::newRow("850 pasted") << false << "850.00000" << "400" << "850.00000" << 2;
-    QTest::newRow("leading number only") << false << "4x5.500" << "400" << "410.00000" << 1;
+    row("upper limit is outside", 400, false, "500.00000", "400", "500.00000", 2);
+    row("below the base", 400, false, "399.99999", "400", "399.99999", 2);
+    row("850 pasted", 400, false, "850.00000", "400", "850.00000", 2);
+    row("leading number only", 400, false, "4x5.500", "400", "410.00000", 1);
+    // The fallback and the limits follow the band in force, not band 0's.
+    row("band 1: 0 is its base", 300, false, "0", "300", "410.00000", 0);
+    row("band 1: 435 is outside", 300, true, "435.500", "300", "410.00000", 1);
+    row("band 1: 399.99375 inside", 300, false, "399.99375", "399.99375", "399.99375", 0);
 }
 
 void TestChannelGrid::receiveCheck()
 {
+    QFETCH(double, base);
     QFETCH(bool, typed);
     QFETCH(QString, input);
     QFETCH(QString, rx);
@@ -129,6 +141,8 @@ void TestChannelGrid::receiveCheck()
     QFETCH(int, boxes);
     f->Text3[0]->setText(QStringLiteral("410.00000"));
     f->Text1[0]->setText(QString());
+    BandBase = BandLower = base;
+    BandUpper = base + 100;
     env->boxes.calls.clear();
     if (typed)
         type(f->Text1[0], input);
@@ -415,11 +429,22 @@ void TestChannelGrid::resetTextCommitsAndWords()
     f->Text2[3]->setText(QStringLiteral("CDCSS"));
     txcdc[3] = QStringLiteral("D023");
     f->Text2[4]->setToolTip(QStringLiteral("stale"));
+    f->Combo3[1]->setText(QStringLiteral("71.9"));
+    f->Combo3[1]->setVisible(true);
+    f->Text5[1]->setVisible(false);
+    // A closed drop-down's text is left from an earlier choice: it is not a choice now.
+    f->Combo2[5]->setText(QStringLiteral("D023"));
+    f->Combo3[5]->setText(QStringLiteral("88.5"));
 
     QVERIFY(Grid::RESET_TEXT());
     QCOMPARE(f->Text2[1]->text(), QStringLiteral("D023"));
     QVERIFY(f->Combo2[1]->isHidden());
     QVERIFY(!f->Text2[1]->isHidden());
+    QCOMPARE(f->Text5[1]->text(), QStringLiteral("71.9"));
+    QVERIFY(f->Combo3[1]->isHidden());
+    QVERIFY(!f->Text5[1]->isHidden());
+    QCOMPARE(f->Text2[5]->text(), QStringLiteral("OFF"));
+    QCOMPARE(f->Text5[5]->text(), QStringLiteral("OFF"));
     QCOMPARE(f->Text5[2]->text(), QStringLiteral("自定义"));
     QCOMPARE(f->Text5[2]->toolTip(), QStringLiteral("88.5"));
     QCOMPARE(f->Text2[2]->toolTip(), QStringLiteral("100.0"));
@@ -469,26 +494,36 @@ void TestChannelGrid::channelRows()
     QCOMPARE(f->Text1[24]->text(), QStringLiteral("400.00000"));
 }
 
-void TestChannelGrid::receiveClickNeedsNineCharacters()
+void TestChannelGrid::frequencyClicks_data()
 {
+    QTest::addColumn<bool>("transmitCell"); // click on Text3(0), else on Text1(0)
+    QTest::addColumn<QString>("rx");        // Text1(0) before the click
+    QTest::addColumn<bool>("commits");
+    QTest::newRow("receive, 8 characters") << false << "435.5000" << false;
+    QTest::newRow("receive, 9 characters") << false << "435.50000" << true;
+    QTest::newRow("receive, 10 characters") << false << "435.500000" << false;
+    QTest::newRow("transmit: no length test") << true << "435.5000" << true;
+}
+
+void TestChannelGrid::frequencyClicks()
+{
+    QFETCH(bool, transmitCell);
+    QFETCH(QString, rx);
+    QFETCH(bool, commits);
     f->Combo2[3]->setText(QStringLiteral("88.5"));
     f->Combo2[3]->setVisible(true);
     f->Text2[3]->setVisible(false);
     f->Text3[5]->setText(QStringLiteral("412.347"));
     Grid::setFreqTabStops(false);
 
-    f->Text1[0]->setText(QStringLiteral("435.5000")); // 8 characters
-    emit f->Text1[0]->click();
-    QVERIFY(!f->Combo2[3]->isHidden());
-    QCOMPARE(f->Text3[5]->text(), QStringLiteral("412.347"));
-    QCOMPARE(f->Text1[0]->focusPolicy(), Qt::ClickFocus);
-
-    f->Text1[0]->setText(QStringLiteral("435.50000"));
-    emit f->Text1[0]->click();
-    QVERIFY(f->Combo2[3]->isHidden());
-    QCOMPARE(f->Text2[3]->text(), QStringLiteral("88.5"));
-    QCOMPARE(f->Text3[5]->text(), QStringLiteral("412.34500"));
-    QCOMPARE(f->Text1[0]->focusPolicy(), Qt::StrongFocus);
+    f->Text1[0]->setText(rx);
+    emit(transmitCell ? f->Text3[0] : f->Text1[0])->click();
+    QCOMPARE(f->Combo2[3]->isHidden(), commits);
+    QCOMPARE(f->Text2[3]->text(), commits ? QStringLiteral("88.5") : QStringLiteral("OFF"));
+    QCOMPARE(f->Text3[5]->text(), commits ? QStringLiteral("412.34500") : QStringLiteral("412.347"));
+    QCOMPARE(f->Text1[0]->text(), commits ? QStringLiteral("435.50000") : rx);
+    // Only the receive column gets its tab stops back from a click.
+    QCOMPARE(f->Text1[0]->focusPolicy(), commits ? Qt::StrongFocus : Qt::ClickFocus);
     QCOMPARE(f->Text3[0]->focusPolicy(), Qt::ClickFocus);
     Grid::Form_DblClick();
     QCOMPARE(f->Text3[0]->focusPolicy(), Qt::StrongFocus);

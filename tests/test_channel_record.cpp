@@ -291,6 +291,42 @@ private slots:
         QCOMPARE(d.txCdcss, texts[3] == QLatin1String("CDCSS"));
     }
 
+    // A short reply takes bytes 4..6 from the reply before, whose code bytes
+    // are already list positions (folded by 105) and are folded again by the
+    // old flag byte: a position past the list shows an empty cell.
+    void shortReplyAfterFoldedCodes_data()
+    {
+        QTest::addColumn<QByteArray>("previous");
+        QTest::addColumn<int>("previousCount");
+        QTest::addColumn<QString>("rxTone");
+        QTest::addColumn<QString>("txTone");
+        QTest::newRow("after CDCSS with its invert bit")
+            << QByteArray::fromHex("00000000a2380b3456029e1200") << 13 << QString() << QStringLiteral("D023");
+        QTest::newRow("after I023 and the custom entry")
+            << QByteArray::fromHex("0100010038a13e0520029e") << 11 << QStringLiteral("自定义") << QString();
+    }
+    void shortReplyAfterFoldedCodes()
+    {
+        QFETCH(QByteArray, previous);
+        QFETCH(int, previousCount);
+        QFETCH(QString, rxTone);
+        QFETCH(QString, txTone);
+        const QStringList list = toneList(true);
+        for (int i = 0; i < previous.size(); ++i)
+            RxData[i] = static_cast<uint8_t>(previous[i]);
+        RxIdx = static_cast<int16_t>(previousCount);
+        Link::ChannelDecoded d;
+        QVERIFY(Link::decode_ch(list, list, d));
+
+        const QByteArray shortReply = QByteArray::fromHex("271a271a");
+        for (int i = 0; i < shortReply.size(); ++i)
+            RxData[i] = static_cast<uint8_t>(shortReply[i]);
+        RxIdx = 4;
+        QVERIFY(Link::decode_ch(list, list, d));
+        QCOMPARE(d.rxTone, rxTone);
+        QCOMPARE(d.txTone, txTone);
+    }
+
     // A record decoded and encoded again gives the same bytes (the custom DCS
     // side without its invert bit, as the record sends it).
     void decodeThenEncode()

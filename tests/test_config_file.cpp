@@ -126,6 +126,13 @@ void verifyDefaultsApplied(Form1 *w)
         QCOMPARE(w->Text5[i]->text(), QStringLiteral("67.0"));
         QCOMPARE(PowerPreset[i], QStringLiteral("high"));
         QCOMPARE(BandPreset[i], QStringLiteral("窄带"));
+        // What the user sees of it: "0" became the band base.
+        QCOMPARE(w->Text1[i]->text(), QStringLiteral("400.00000"));
+        QCOMPARE(w->Text3[i]->text(), QStringLiteral("400.00000"));
+        QCOMPARE(w->Text4[i]->text(), QStringLiteral("窄带"));
+        QCOMPARE(w->Text6[i]->text(), QStringLiteral("大"));
+        QCOMPARE(w->Text6[i]->foreColor(), 0xFFu);
+        QCOMPARE(w->Text1[i]->isEnabled(), i < 22);
     }
 }
 
@@ -243,6 +250,43 @@ private slots:
         QCOMPARE(w->Text5[24]->text(), QStringLiteral("D023"));
         QCOMPARE(PowerPreset[3], QStringLiteral("low"));
         QCOMPARE(BandPreset[0], QStringLiteral("宽带"));
+        QCOMPARE(w->Text4[0]->text(), tr("宽带", "wide"));
+        QCOMPARE(w->Text4[1]->text(), tr("窄带", "narrow"));
+        QCOMPARE(w->Text6[3]->text(), tr("小", "low"));
+        QCOMPARE(w->Text6[4]->text(), tr("大", "high"));
+
+        // The rest of the window as start-up leaves it.
+        for (int i = 0; i < Form1::kRows; ++i) {
+            if (i < 25) {
+                QCOMPARE(w->Text1[i]->isEnabled(), i < 14);
+                QCOMPARE(w->Text6[i]->isEnabled(), i < 14);
+            }
+            QCOMPARE(w->Text1[i]->isHidden(), i >= 25);
+            QCOMPARE(w->Label1[i + 1]->isHidden(), i >= 25);
+            QVERIFY(w->Combo2[i]->isHidden());
+            QVERIFY(w->Combo3[i]->isHidden());
+        }
+        QCOMPARE(w->Combo13->text(), QStringLiteral("100"));
+        QVERIFY(w->bt2->isChecked());
+        QVERIFY(w->ModelItem->isChecked());
+        QVERIFY(!w->FormCancel->isChecked());
+        QCOMPARE(w->Combo18->text(), QStringLiteral("COM1"));
+        QVERIFY(w->MSComm1().portOpen());
+        QVERIFY(w->comItem[1]->isChecked());
+        // The port is open, yet the status text says it is closed.
+        QCOMPARE(w->StatusPanel[0]->text(), tr("串口关", "COM Closed"));
+        for (QPushButton *b : {w->Command1, w->Command2, w->Command3, w->Command5, w->Command6})
+            QVERIFY(b->isEnabled());
+        QVERIFY(w->progressLoaded());
+        QVERIFY(w->progress()->isHidden());
+        QVERIFY(w->progress()->ProgressBar1->isHidden());
+        QVERIFY(!w->Timer1().isEnabled());
+        QVERIFY(!w->Timer3().isEnabled());
+        QVERIFY(w->Timer2.isEnabled());
+        QCOMPARE(w->Timer2.interval(), 2000);
+        QCOMPARE(int(ToneListLast), locked ? 267 : 99);
+        QCOMPARE(w->Combo2[0]->count(), locked ? 268 : 100);
+        QCOMPARE(w->Combo3[0]->count(), locked ? 268 : 100);
     }
 
     // Only the exact words count: "English" for English, "no" for unlocked.
@@ -275,6 +319,39 @@ private slots:
         QCOMPARE(env.w->eng->isChecked(), !chinese);
         QCOMPARE(int(fixch), fix);
         QCOMPARE(int(normalmode), fix);
+    }
+
+    // A locked cell takes no typing, yet its clicks still run.
+    void lockedCells_data()
+    {
+        QTest::addColumn<QString>("fix");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("locked") << "yes" << true;
+        QTest::newRow("unlocked") << "no" << false;
+    }
+
+    void lockedCells()
+    {
+        QFETCH(QString, fix);
+        QFETCH(bool, locked);
+        MainWindowEnv env(fullIni({"Lang=Chinese", "fixch=" + fix, "maxch=22", "defband=0"}));
+        Form1 *w = env.w;
+        // The bandwidth and power cells drop every key anyway; the lock must
+        // hold for the frequency cells, whose filters let digits through.
+        for (Platform::VbText *t : {w->Text3[0], w->Text1[0], w->Text4[0], w->Text6[0]}) {
+            const QString before = t->text();
+            t->setFocus();
+            t->end(false);
+            QTest::keyClick(t, Qt::Key_Backspace);
+            QTest::keyClick(t, Qt::Key_Delete);
+            QTest::keyClicks(t, QStringLiteral("7"));
+            const bool frequency = t == w->Text1[0] || t == w->Text3[0];
+            QCOMPARE(t->text() != before, frequency && !locked);
+        }
+        // A click on a transmit cell reformats the receive column.
+        w->Text1[1]->setText(QStringLiteral("412.5"));
+        QTest::mouseClick(w->Text3[1], Qt::LeftButton);
+        QCOMPARE(w->Text1[1]->text(), QStringLiteral("412.50000"));
     }
 
     // A band index that is no number is band 0; any other number outside

@@ -26,6 +26,8 @@ void TestFrequencyRaster::snap_data()
     // The double offset is 12344.999...; counted as a float it is 12345.
     QTest::newRow("412.345 coarse only") << "412.345" << 400.0 << true << 0 << "412.345";
     QTest::newRow("412.347 neither: moved down") << "412.347" << 400.0 << true << 0 << "412.345";
+    // 12525 kHz is a 25 kHz multiple, yet a moved value is flagged 5 kHz.
+    QTest::newRow("moved onto both rasters") << "412.526" << 400.0 << true << 0 << "412.525";
     QTest::newRow("412.34700 formatted text") << "412.34700" << 400.0 << true << 0 << "412.345";
     QTest::newRow("401.28 coarse") << "401.28" << 400.0 << true << 0 << "401.28";
     QTest::newRow("401.6 fine") << "401.6" << 400.0 << true << 1 << "401.6";

@@ -53,6 +53,8 @@ private slots:
     void dialogCheck();
     void dialogTyping_data();
     void dialogTyping();
+    void dialogEnter_data();
+    void dialogEnter();
 
 private:
     void prepare(int mode, bool chinese = true);
@@ -355,6 +357,31 @@ void TestToneDropdowns::dialogTyping()
     d->Text1->setText(QString());
     type(d->Text1, keys);
     QCOMPARE(d->Text1->text(), text);
+}
+
+void TestToneDropdowns::dialogEnter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("movesOn");
+    QTest::newRow("under five characters: on to the next control") << "88.5" << true;
+    // The length rule comes first: at five characters Enter is just dropped.
+    QTest::newRow("five characters: stays") << "88.50" << false;
+}
+
+void TestToneDropdowns::dialogEnter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, movesOn);
+    Form8 *d = loadForm8();
+    d->show();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->Text1->setText(text);
+    d->Text1->setFocus();
+    QTest::keyClick(d->Text1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(d->Text1->text(), text);
+    QCOMPARE(QApplication::focusWidget() != d->Text1, movesOn);
 }
 
 QTEST_MAIN(TestToneDropdowns)

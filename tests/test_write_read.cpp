@@ -122,6 +122,34 @@ void fillProMemory(RadioMemory &mem)
     mem.channels[24] = QByteArray::fromHex("00000000a2a2030000ffff00ff");
 }
 
+// What the window shows while a request is on the line.
+struct RunningState {
+    QString status, caption;
+    bool windowShown = false, barShown = false, button1 = true, button2 = true;
+};
+
+RunningState runningState(Form1 *w)
+{
+    RunningState r;
+    r.status = w->StatusPanel[0]->text();
+    r.caption = w->progress()->windowTitle();
+    r.windowShown = w->progress()->isVisible();
+    r.barShown = w->progress()->ProgressBar1->isVisible();
+    r.button1 = w->Command1->isEnabled();
+    r.button2 = w->Command2->isEnabled();
+    return r;
+}
+
+void checkRunning(const RunningState &r, const QString &status, const QString &caption)
+{
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.caption, caption);
+    QVERIFY(r.windowShown);
+    QVERIFY(r.barShown);
+    QVERIFY(!r.button1);
+    QVERIFY(!r.button2);
+}
+
 } // namespace
 
 class TestWriteRead : public QObject
@@ -142,7 +170,10 @@ private slots:
         w->Combo9->setText(UiText[38]); // SOS on: B bit 4
         QList<double> progress;
         QList<int> bar;
+        RunningState running;
         env.radio.responder = [&](const QByteArray &f) {
+            if (progress.isEmpty())
+                running = runningState(w);
             progress << ProgVal;
             bar << w->progress()->ProgressBar1->value();
             return mem.answer(f);
@@ -153,6 +184,7 @@ private slots:
         w->Command1->click();
 
         QCOMPARE(env.radio.frames.size(), 27);
+        checkRunning(running, QStringLiteral("正在写频……"), QStringLiteral("向对讲机写入数据"));
         QCOMPARE(env.radio.frames[0].toHex(), frameOf("58060000931019001a").toHex());
         for (int i = 0; i < kRows; ++i)
             QCOMPARE(env.radio.frames[1 + i].toHex(), wFrame(i, record(plan(i))).toHex());
@@ -208,7 +240,10 @@ private slots:
         for (int i = 0; i < kRows; ++i)
             mem.channels[i] = record(plan(i));
         QList<double> progress;
+        RunningState running;
         env.radio.responder = [&](const QByteArray &f) {
+            if (progress.isEmpty())
+                running = runningState(w);
             progress << ProgVal;
             return mem.answer(f);
         };
@@ -218,6 +253,7 @@ private slots:
         w->Command2->click();
 
         QCOMPARE(env.radio.frames.size(), 26);
+        checkRunning(running, QStringLiteral("正在读频......"), QStringLiteral("向对讲机读入数据"));
         QCOMPARE(env.radio.frames[0].toHex(), frameOf("53030000045a").toHex());
         for (int i = 0; i < kRows; ++i) {
             QCOMPARE(env.radio.frames[1 + i].toHex(),
@@ -343,8 +379,15 @@ private slots:
         QTest::newRow("transmit not a number") << "textTx7" << "第8信道频率输入错误，请重新输入" << "警告" << 0;
         QTest::newRow("CDCSS with start-up D023") << "cdcssRx4" << "第5信道接收亚音的CDCSS数值错误" << "警告" << 0;
         QTest::newRow("custom DCS above 24 bits") << "bigDcsTx10" << "第11信道发射亚音的CDCSS数值错误" << "警告" << 0;
-        QTest::newRow("custom CTCSS out of range") << "ctcRx2" << "第3信道接收亚音的自定义CTCSS频率错误" << "警告"
-                                                   << 0;
+        QTest::newRow("custom CTCSS out of range") << "ctcRx2" << "第3信道接收亚音：CTCSS 频率输入错误，请重新输入"
+                                                   << "警告" << 0;
+        QTest::newRow("custom CTCSS out of range, English")
+            << "ctcRx2en" << "Num3 Rx Code: CTCSS Frequency Input error，Please edit again" << "NOTE" << 0;
+        // The receive cell takes no out-of-band number; a text that is none fails the range check.
+        QTest::newRow("receive not a number") << "textRx12" << "第13信道频率输入错误，请重新输入" << "警告" << 0;
+        // Rows past the channel count are tested and written too.
+        QTest::newRow("count 5, row 21 below base") << "count5lowTx20" << "第21信道频率输入错误，请重新输入" << "警告"
+                                                    << 0;
         QTest::newRow("count 0") << "count0" << "信道数出错" << "警告" << 0;
         QTest::newRow("count 26") << "count26" << "信道数出错" << "警告" << 0;
         QTest::newRow("tone of the other mode") << "toneTx9" << "第10信道发射亚音不在亚音列表中" << "警告" << 0;
@@ -362,6 +405,11 @@ private slots:
         mem.attach(env.radio);
         Form1 *w = env.w;
         fillTable(w);
+        if (setup.endsWith("en")) {
+            TextTables::load_lang(false);
+            w->chn->setChecked(false);
+            w->eng->setChecked(true);
+        }
         if (setup == "emptyTx3") {
             w->Text3[3]->setText(QString());
         } else if (setup == "lowTx6") {
@@ -375,18 +423,18 @@ private slots:
             switchToProfessional(w);
             w->Text2[10]->setText(QStringLiteral("CDCSS"));
             txcdc[10] = QStringLiteral("16777216");
-        } else if (setup == "ctcRx2") {
+        } else if (setup.startsWith("ctcRx2")) {
             rxctcfreq[2] = QStringLiteral("3300");
+        } else if (setup == "textRx12") {
+            w->Text1[12]->setText(QStringLiteral("abc"));
+        } else if (setup == "count5lowTx20") {
+            w->Combo12->setText(QStringLiteral("5"));
+            w->Text3[20]->setText(QStringLiteral("399.99000"));
         } else if (setup == "count0") {
             w->Combo12->setText(QStringLiteral("0"));
         } else if (setup == "count26") {
             w->Combo12->setText(QStringLiteral("26"));
         } else if (setup.startsWith("toneTx9")) {
-            if (setup.endsWith("en")) {
-                TextTables::load_lang(false);
-                w->chn->setChecked(false);
-                w->eng->setChecked(true);
-            }
             w->Text2[9]->setText(QStringLiteral("69.3")); // professional only
         }
         env.boxes.calls.clear(); // range messages of the cells themselves
@@ -403,6 +451,82 @@ private slots:
         QVERIFY(!w->progressLoaded() || !w->progress()->isVisible());
         env.runFor(20000);
         QVERIFY(env.radio.frames.isEmpty());
+    }
+
+    // A count of 5 still sends all 25 channels (the count travels only in the
+    // settings record); a transmit frequency outside the band but above the
+    // base is written as it is.
+    void writeAllRowsWhateverTheCount()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        fillTable(w);
+        w->Combo12->setText(QStringLiteral("5"));
+        w->Text3[20]->setText(QStringLiteral("563.83500"));
+        env.boxes.calls.clear();
+
+        w->Command1->click();
+
+        QCOMPARE(env.radio.frames.size(), 27);
+        QCOMPARE(int(uint8_t(env.radio.frames[0][6])), 5);
+        QCOMPARE(env.radio.frames[21].mid(6, 2).toHex(), QByteArray("7fff"));
+        QCOMPARE(int(uint8_t(env.radio.frames[21][10])) & 2, 0);
+        QCOMPARE(env.radio.frames[25].toHex(), wFrame(24, record(plan(24))).toHex());
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频完成"));
+    }
+
+    // The write does not test the port: each try of the settings frame meets
+    // the sender's own warning, then the watchdog gives up and reports.
+    void writeWithPortClosed()
+    {
+        MainWindowEnv env;
+        Form1 *w = env.w;
+        fillTable(w);
+        w->MSComm1().close();
+        env.boxes.calls.clear();
+
+        w->Command1->click();
+
+        QVERIFY(env.radio.frames.isEmpty());
+        QStringList prompts;
+        for (const auto &c : env.boxes.calls)
+            prompts << c.prompt;
+        QCOMPARE(prompts, (QStringList{"请设置串口", "请设置串口", "请设置串口",
+                                       "通讯失败，请检查对讲机是否进入写频模式"}));
+        QCOMPARE(env.boxes.calls.last().title, QStringLiteral("警告"));
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(w->Command2->isEnabled());
+        QVERIFY(!w->progress()->isVisible());
+    }
+
+    // The read clears what earlier exchanges left in the receive buffer: a
+    // settings reply of one byte counts B and C as 0.
+    void shortSettingsReplyCountsMissingBytesAsZero()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        Form1 *w = env.w;
+        mem.settings = QByteArray::fromHex("13");
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        w->Combo8->setText(UiText[38]);
+        RxData[1] = 0xFF;
+        RxData[2] = 7;
+
+        w->Command2->click();
+
+        QCOMPARE(env.radio.frames.size(), 26);
+        QCOMPARE(w->Combo12->text(), QStringLiteral("0"));
+        QCOMPARE(w->Combo8->text(), UiText[37]);
+        QCOMPARE(w->Combo16->text(), UiText[29]);
+        QVERIFY(!w->Text1[1]->isEnabled());
+        QCOMPARE(w->Text1[24]->text(), freqText(plan(24).rxCount, plan(24).rxFlag));
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("读频完成"));
     }
 
     void settingsUnansweredThreeTries()
@@ -523,13 +647,27 @@ private slots:
     {
         MainWindowEnv env;
         Form1 *w = env.w;
-        env.radio.mode = SimRadio::Silent;
+        QList<uint32_t> sentAt;
+        env.radio.responder = [&](const QByteArray &) {
+            sentAt << Platform::timeGetTime();
+            return QByteArray();
+        };
+        uint32_t boxAt = 0;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { boxAt = Platform::timeGetTime(); };
         const QString count = w->Combo12->text();
         const QString rx0 = w->Text1[0]->text();
         w->Command2->click();
         QCOMPARE(env.radio.frames.size(), 3);
+        QVERIFY(qAbs(int(sentAt[1] - sentAt[0]) - 1000) <= 40);
+        QVERIFY(qAbs(int(sentAt[2] - sentAt[1]) - 1000) <= 40);
+        QVERIFY(qAbs(int(boxAt - sentAt[2]) - 1000) <= 40);
         QCOMPARE(env.boxes.calls.size(), 1);
         QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("通讯失败，请检查对讲机是否进入写频模式"));
+        QCOMPARE(env.boxes.calls[0].title, QStringLiteral("警告"));
+        // The read hands the watchdog back switched on at 5 s, and leaves OpDone at 0.
+        QVERIFY(Link::link().Timer3.isEnabled());
+        QCOMPARE(Link::link().Timer3.interval(), 5000);
+        QCOMPARE(int(OpDone), 0);
         QCOMPARE(w->Combo12->text(), count);
         QCOMPARE(w->Text1[0]->text(), rx0);
         QVERIFY(w->Command2->isEnabled());

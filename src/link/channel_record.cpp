@@ -189,12 +189,13 @@ bool decode_ch(const QStringList &rxList, const QStringList &txList, ChannelDeco
     const int flags = byteAt(6);
     const double rxStep = (flags & kFlagRxStep) ? 6.25 : 5.0;
     const double txStep = (flags & kFlagTxStep) ? 6.25 : 5.0;
-    const int expected =
-        (byteAt(4) == kCustomDcsCode || byteAt(5) == kCustomDcsCode) ? 13 : 11;
+    // Bytes 4 and 5 are list positions once folded; a short reply keeps the
+    // previous reply's folded positions, which may lie past 255.
+    const int expected = (RxData[4] == kCustomDcsCode || RxData[5] == kCustomDcsCode) ? 13 : 11;
     if (flags & kFlagRxInvert)
-        RxData[4] = static_cast<int16_t>(byteAt(4) + kInvertFold);
+        RxData[4] = static_cast<int16_t>(RxData[4] + kInvertFold);
     if (flags & kFlagTxInvert)
-        RxData[5] = static_cast<int16_t>(byteAt(5) + kInvertFold);
+        RxData[5] = static_cast<int16_t>(RxData[5] + kInvertFold);
     if (RxIdx == 0 || RxIdx > expected)
         return false;
 

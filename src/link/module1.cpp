@@ -63,6 +63,7 @@ QString BandPreset[30];
 int16_t ChIdx;
 int16_t CtcDlgSide;
 int16_t CtcDlgCh;
+int16_t RegRow;
 
 template <typename T, size_t N> static void clearArr(T (&a)[N]) { std::fill(a, a + N, T()); }
 
@@ -84,6 +85,7 @@ void reset()
     clearArr(FreqPreset); clearArr(PowerPreset); clearArr(BandPreset);
     ChIdx = 0;
     CtcDlgSide = 0; CtcDlgCh = 0;
+    RegRow = 0;
 }
 
 } // namespace Module1

@@ -82,6 +82,9 @@ extern int16_t ChIdx;
 extern int16_t CtcDlgSide;
 extern int16_t CtcDlgCh;
 
+// --- the register window's record loops: the grid row being sent (1..10)
+extern int16_t RegRow;
+
 // Back to the start-up state (all zero / empty). Tests call it between cases.
 void reset();
 

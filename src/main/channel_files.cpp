@@ -201,11 +201,15 @@ bool ReadSaveFile(const QString &path)
     return true;
 }
 
-bool MenuFileOpen_Click()
+namespace {
+
+enum class Opened { Taken, Cancelled, Refused };
+
+Opened openFile()
 {
     // The table must not change under a write or read that is pumping events.
     if (Link::link().busy())
-        return false;
+        return Opened::Refused;
     pauseTimers();
     FileDialogCall call;
     call.save = false;
@@ -215,7 +219,7 @@ bool MenuFileOpen_Click()
     const QString file = chosen.cancelled ? QString() : chosen.fileName;
     if (file.isEmpty()) {
         resumeTimers();
-        return false;
+        return Opened::Cancelled;
     }
 
     enum { Taken, Unreadable, BadContent } outcome = Taken;
@@ -242,7 +246,7 @@ bool MenuFileOpen_Click()
         else
             warn("文件格式错误，未载入", "File format error, not loaded");
         resumeTimers();
-        return false;
+        return Opened::Refused;
     }
 
     resumeTimers();
@@ -251,14 +255,21 @@ bool MenuFileOpen_Click()
     // Every option drop-down shows what the file set, Combo4 the code list in
     // force: a write captures its indexes from these texts again.
     step([] { Options::Show_Combo(); });
-    return true;
+    return Opened::Taken;
 }
+
+} // namespace
+
+bool MenuFileOpen_Click() { return openFile() == Opened::Taken; }
 
 void Command5_Click()
 {
     if (fixch == 1)
         return;
-    if (!MenuFileOpen_Click())
+    // A cancelled dialog still re-captions the window in the marked language
+    // (a file opened from the menu may have moved the mark); a refused file
+    // leaves everything as it was.
+    if (openFile() == Opened::Refused)
         return;
     Form1 &w = F();
     const QString customWord = UiText[61];

@@ -13,8 +13,9 @@ void install();
 // Open from the File menu; works whatever the fixed-channel lock says.
 // True when a file was taken (not cancelled, not refused).
 bool MenuFileOpen_Click();
-// The open button: nothing while fixch is 1; after a file was taken it also
-// reloads the text tables of the marked language and shows the options again.
+// The open button: nothing while fixch is 1; after a file was taken or the
+// dialog cancelled it also reloads the text tables of the marked language,
+// re-captions the window and shows the options again (not after a refusal).
 void Command5_Click();
 void MenuSave_Click();
 void Command6_Click();

@@ -352,8 +352,8 @@ QString faultText(Link::ChannelFault fault, int row)
                   : QStringLiteral("第%1信道%2不在亚音列表中").arg(n, side);
     case F::RxCtcss:
     case F::TxCtcss:
-        return en ? QStringLiteral("Num%1 %2: custom CTCSS frequency error").arg(n, side)
-                  : QStringLiteral("第%1信道%2的自定义CTCSS频率错误").arg(n, side);
+        return (en ? QStringLiteral("Num%1 %2: ").arg(n, side) : QStringLiteral("第%1信道%2：").arg(n, side))
+            + MsgText[29];
     case F::RxDcs:
     case F::TxDcs:
         return en ? QStringLiteral("Num%1 %2: CDCSS value error").arg(n, side)

@@ -8,6 +8,7 @@
 #include "tools/hardware_select_window.h"
 #include "tools/id_window.h"
 #include "tools/mp3_level_window.h"
+#include "tools/rf_register_window.h"
 #include "tools/test_mode_window.h"
 #include <QPointer>
 
@@ -35,6 +36,7 @@ void install()
     open(f->EngMode, &showForm3);         // 工程模式
     open(f->AudioTest, &showForm7);       // 音频测试
     open(f->TestMode, &TestMode::showForm4);
+    open(f->RFReg_Test, &RfRegister::showForm9);
     open(f->yjx, &HardwareSelect::showForm10);
     open(f->mp3, &Mp3Level::showForm11);
     open(f->crs, &Crystal::showForm14);

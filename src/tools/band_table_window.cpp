@@ -1,11 +1,513 @@
 #include "tools/band_table_window.h"
+#include "link/frames.h"
 #include "link/module1.h"
+#include "link/radio_link.h"
+#include "main/form1.h"
+#include "platform/codepage.h"
+#include "platform/convert.h"
+#include "platform/filedialog.h"
+#include "platform/flex_grid.h"
+#include "platform/msgbox.h"
+#include "platform/pump.h"
+#include "platform/vb_widgets.h"
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace Module1;
+using Platform::FlexGrid;
+using Platform::VbText;
+using Platform::msgBox;
+using Platform::vbOKOnly;
 
 namespace BandTable {
-void showForm12() {}
+
+namespace {
+
+QPointer<Form12> g_form12;
+
+const QString kRfReg = QStringLiteral("RF Reg");
+const QString kBandInfo = QStringLiteral("Band info");
+const QString kReadError = QStringLiteral("REG 读 出错!!");
+
+constexpr int kCols = 4;
+constexpr int kVoltCol1 = 1, kVoltCol2 = 2, kRssiCol = 3;
+// A table file is about a kilobyte: a wrongly chosen big file is not read whole.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+
+// Enter moves on to the next control, as a Tab would.
+void sendTab()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+// Halves to the even neighbour as the decimal text means the value: 0.11 V is
+// exactly 8.5 steps, though 0.11 * 100 * 255 / 330 comes out a hair above it.
+double roundHalfEven(double x)
+{
+    const double f = std::floor(x);
+    if (std::fabs(x - f - 0.5) < 1e-9)
+        return std::fmod(f, 2.0) == 0 ? f : f + 1;
+    return std::nearbyint(x);
+}
+
+// A line ends at CR LF, LF or CR; a last line without its end still counts.
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(Platform::fromAnsi(bytes.mid(start, i - start)));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(Platform::fromAnsi(bytes.mid(start)));
+    return lines;
+}
+
+const char *headerOf(int col)
+{
+    static const char *const h[kCols] = {"freq", "TX电压v", "Rx电压v", "RSSI"};
+    return h[col];
+}
+
+} // namespace
+
+Form12::Form12(QWidget *parent) : ToolWindow(parent)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("频段信息"));
+
+    MSFlexGrid1 = new FlexGrid(this);
+    Label1 = new QLabel(QStringLiteral("VDD=3.3 V"), this);
+    Command1 = new QPushButton(QStringLiteral("读"), this);
+    Command2 = new QPushButton(QStringLiteral("写"), this);
+    Command4 = new QPushButton(QStringLiteral("恢复默认值"), this);
+    Command5 = new QPushButton(QStringLiteral("保存文件"), this);
+    Command6 = new QPushButton(QStringLiteral("调入文件"), this);
+
+    Frame1 = new QGroupBox(QStringLiteral("分段调整"), this);
+    Frame2 = new QGroupBox(QStringLiteral("TX PWR"), Frame1);
+    Frame3 = new QGroupBox(QStringLiteral("RSSI"), Frame1);
+    Command7 = new QPushButton(QStringLiteral("调整"), Frame1);
+    Label2 = new QLabel(QStringLiteral("400-435M"), Frame2);
+    Label3 = new QLabel(QStringLiteral("440-470M"), Frame2);
+    Label4 = new QLabel(QStringLiteral("400-435M"), Frame3);
+    Label5 = new QLabel(QStringLiteral("440-470M"), Frame3);
+
+    auto slider = [](QWidget *parent, int min, int max, int value) {
+        auto *s = new QScrollBar(Qt::Horizontal, parent);
+        s->setRange(min, max);
+        s->setSingleStep(1);
+        s->setPageStep(1);
+        s->setValue(value);
+        s->setMinimumWidth(140);
+        return s;
+    };
+    auto box = [](QWidget *parent, const char *text) {
+        auto *t = new VbText(parent);
+        t->setText(QString::fromUtf8(text));
+        t->setMaximumWidth(60);
+        return t;
+    };
+    // Design values: the boxes keep their design texts until a slider moves.
+    HScroll1 = slider(Frame2, 0, 330, 170);
+    HScroll2 = slider(Frame2, 0, 330, 165);
+    HScroll3 = slider(Frame3, 10, 254, 21);
+    HScroll4 = slider(Frame3, 10, 254, 21);
+    Text1 = box(Frame2, "1.70");
+    Text2 = box(Frame2, "1.65");
+    Text3 = box(Frame3, "21");
+    Text4 = box(Frame3, "21");
+
+    auto *g2 = new QGridLayout(Frame2);
+    g2->addWidget(Label2, 0, 0);
+    g2->addWidget(HScroll1, 0, 1);
+    g2->addWidget(Text1, 0, 2);
+    g2->addWidget(Label3, 1, 0);
+    g2->addWidget(HScroll2, 1, 1);
+    g2->addWidget(Text2, 1, 2);
+    auto *g3 = new QGridLayout(Frame3);
+    g3->addWidget(Label4, 0, 0);
+    g3->addWidget(HScroll3, 0, 1);
+    g3->addWidget(Text3, 0, 2);
+    g3->addWidget(Label5, 1, 0);
+    g3->addWidget(HScroll4, 1, 1);
+    g3->addWidget(Text4, 1, 2);
+    auto *f1 = new QHBoxLayout(Frame1);
+    f1->addWidget(Frame2);
+    f1->addWidget(Frame3);
+    f1->addWidget(Command7);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Label1);
+    for (QPushButton *b : {Command1, Command2, Command4, Command5, Command6})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(MSFlexGrid1);
+    top->addLayout(buttons);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(Frame1);
+
+    CellEditor = new VbText(this);
+    CellEditor->hide();
+
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form12::HScroll1_Change);
+    connect(HScroll2, &QScrollBar::valueChanged, this, &Form12::HScroll2_Change);
+    connect(HScroll3, &QScrollBar::valueChanged, this, &Form12::HScroll3_Change);
+    connect(HScroll4, &QScrollBar::valueChanged, this, &Form12::HScroll4_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form12::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form12::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form12::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form12::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form12::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form12::Command7_Click);
+    connect(MSFlexGrid1, &FlexGrid::click, this, &Form12::MSFlexGrid1_Click);
+    connect(MSFlexGrid1, &FlexGrid::leaveCell, this, &Form12::SetText);
+    connect(CellEditor, &VbText::dblClick, this, &Form12::SetText);
+    CellEditor->keyFilter = [this](int &key) {
+        // The key goes down before it is typed: Enter commits first.
+        if (key == 13)
+            CellEditor_KeyDown(key);
+        return CellEditor_KeyPress(key);
+    };
+
+    Form_Load();
+}
+
+void Form12::Form_Load()
+{
+    FlexGrid *g = MSFlexGrid1;
+    g->setRows(kRows + 1);
+    g->setCols(kCols);
+    static const int widths[kCols] = {800, 1600, 1600, 1600};
+    for (int c = 0; c < kCols; ++c) {
+        g->setColAlignment(c, Platform::flexAlignCenterTop);
+        g->setColWidth(c, widths[c]);
+        g->setTextMatrix(0, c, QString::fromUtf8(headerOf(c)));
+    }
+    for (int r = 1; r <= kLabelled; ++r) {
+        g->setRowHeightTwips(r, 280);
+        g->setTextMatrix(r, 0, Platform::shortNum(400.025 + 5 * (r - 1)));
+    }
+    g->setFixedSize(g->fullSize());
+    EditRow = 0;
+    EditCol = 0;
+}
+
+// ------------------------------------------------------------ conversions
+
+QString Form12::voltText(int b)
+{
+    const double v = b / 255.0 * 3.3;
+    return Platform::shortNum(std::nearbyint(v * 100) / 100);
+}
+
+bool Form12::voltByte(const QString &cell, int &b)
+{
+    const double steps = Platform::leadingNumber(cell) * 100 * 255 / 330;
+    return Platform::toByte(roundHalfEven(steps), b);
+}
+
+bool Form12::rssiByte(const QString &cell, int &b) { return Platform::toByte(Platform::leadingNumber(cell), b); }
+
+// ------------------------------------------------------------ sliders
+
+void Form12::HScroll1_Change() { Text1->setText(Platform::shortNum(HScroll1->value() / 100.0)); }
+void Form12::HScroll2_Change() { Text2->setText(Platform::shortNum(HScroll2->value() / 100.0)); }
+void Form12::HScroll3_Change() { Text3->setText(QString::number(HScroll3->value())); }
+void Form12::HScroll4_Change() { Text4->setText(QString::number(HScroll4->value())); }
+
+// ------------------------------------------------------------ cell editor
+
+void Form12::SetText()
+{
+    if (EditCol == 0 || EditRow == 0)
+        return;
+    MSFlexGrid1->setTextMatrix(EditRow, EditCol, CellEditor->text());
+    CellEditor->hide();
+}
+
+void Form12::MSFlexGrid1_Click()
+{
+    FlexGrid *g = MSFlexGrid1;
+    if (g->row() < 1 || g->col() < 1)
+        return;
+    EditCol = static_cast<int16_t>(g->col());
+    EditRow = static_cast<int16_t>(g->row());
+    const QRect cell = g->cellRect();
+    CellEditor->setGeometry(QRect(g->mapTo(this, cell.topLeft()), cell.size()));
+    CellEditor->setText(g->text());
+    CellEditor->show();
+    CellEditor->raise();
+    CellEditor->setFocus();
+}
+
+void Form12::CellEditor_KeyDown(int key)
+{
+    if (key == 13)
+        SetText();
+}
+
+bool Form12::CellEditor_KeyPress(int &key)
+{
+    const int limit = EditCol == kRssiCol ? 3 : 4;
+    const QString t = CellEditor->text();
+    // A voltage starts with 0 .. 3 or the point.
+    if (EditCol != kRssiCol && t.isEmpty() && key > '3') {
+        key = 0;
+        return false;
+    }
+    if (t.size() >= limit && key != 8) {
+        key = 0;
+        return false;
+    }
+    if ((key >= '0' && key <= '9') || key == '.' || key == 8 || key == 127)
+        return true;
+    if (key == 13)
+        sendTab();
+    key = 0;
+    return false;
+}
+
+// ------------------------------------------------------------ exchanges
+
+void Form12::Command1_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    for (int k = 0; k < 4; ++k) {
+        CmdPar1 = k;
+        if (!Link::pack_pc_cmd(0x67) || Link::link().Pc_Send_dt() != 1) {
+            if (!Platform::exiting())
+                msgBox(kReadError, vbOKOnly, kRfReg);
+            return;
+        }
+        for (int r = 1; r <= kLabelled; ++r) {
+            const int b = RxData[r - 1];
+            switch (k) {
+            case 0: MSFlexGrid1->setTextMatrix(r, kVoltCol1, voltText(b)); break;
+            case 2: MSFlexGrid1->setTextMatrix(r, kVoltCol2, voltText(b)); break;
+            case 3: MSFlexGrid1->setTextMatrix(r, kRssiCol, QString::number(b)); break;
+            default: break; // page 1 is not shown
+            }
+        }
+    }
+    // The segment sliders follow rows 1 and 9 (400.025 and 440.025 MHz). A value
+    // a slider cannot hold leaves the slider where it is and shows in its box,
+    // which is what the segment adjust sends.
+    auto follow = [](QScrollBar *s, VbText *box, double v, const QString &shown) {
+        int16_t i = 0;
+        if (Platform::toInt16(v, i) && i >= s->minimum() && i <= s->maximum())
+            s->setValue(i);
+        else
+            box->setText(shown);
+    };
+    const QString v1 = MSFlexGrid1->textMatrix(1, kVoltCol1);
+    const QString v9 = MSFlexGrid1->textMatrix(9, kVoltCol1);
+    const QString r1 = MSFlexGrid1->textMatrix(1, kRssiCol);
+    const QString r9 = MSFlexGrid1->textMatrix(9, kRssiCol);
+    follow(HScroll1, Text1, Platform::leadingNumber(v1) * 100, v1);
+    follow(HScroll2, Text2, Platform::leadingNumber(v9) * 100, v9);
+    follow(HScroll3, Text3, Platform::leadingNumber(r1), r1);
+    follow(HScroll4, Text4, Platform::leadingNumber(r9), r9);
+    msgBox(QStringLiteral("REG 读 OK!!"), vbOKOnly, kRfReg);
+    EditCol = 0;
+    EditRow = 0;
+}
+
+bool Form12::pack_band_cmd(int page)
+{
+    if (page < 0 || page > 3 || CmdPar2 < 0 || CmdPar2 > 255)
+        return false;
+    uint8_t data[kRows];
+    // Page 1 is not shown: it goes out with page 0's bytes.
+    const int col = page == 3 ? kRssiCol : page == 2 ? kVoltCol2 : kVoltCol1;
+    for (int r = 1; r <= kRows; ++r) {
+        const QString cell = MSFlexGrid1->textMatrix(r, col);
+        int b = 0;
+        if (!(col == kRssiCol ? rssiByte(cell, b) : voltByte(cell, b)))
+            return false;
+        data[r - 1] = static_cast<uint8_t>(b);
+    }
+    SendBuf[0] = 0x69;
+    SendBuf[1] = 0x16;
+    SendBuf[2] = static_cast<uint8_t>(page);
+    SendBuf[3] = static_cast<uint8_t>(CmdPar2);
+    for (int r = 1; r <= kRows; ++r)
+        SendBuf[r + 3] = data[r - 1];
+    Link::finish_frame();
+    return true;
+}
+
+bool Form12::findUnsendable(int &row, int &col) const
+{
+    for (int c = kVoltCol1; c <= kRssiCol; ++c) {
+        for (int r = 1; r <= kRows; ++r) {
+            const QString cell = MSFlexGrid1->textMatrix(r, c);
+            int b = 0;
+            if (!(c == kRssiCol ? rssiByte(cell, b) : voltByte(cell, b))) {
+                row = r;
+                col = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Form12::unsendableMessage(int row, int col)
+{
+    const QString where = row <= kLabelled ? MSFlexGrid1->textMatrix(row, 0) : QString::number(row);
+    msgBox(QStringLiteral("数据超出范围!!\r\n%1 %2: %3")
+               .arg(where, QString::fromUtf8(headerOf(col)), MSFlexGrid1->textMatrix(row, col)),
+           vbOKOnly, kBandInfo);
+}
+
+void Form12::writePages()
+{
+    SetText();
+    // A cell that cannot go out as a byte stops the write before any page is
+    // sent, so the radio never keeps half a table.
+    int row = 0, col = 0;
+    if (findUnsendable(row, col)) {
+        unsendableMessage(row, col);
+        return;
+    }
+    for (int p = 0; p < 4; ++p) {
+        if (!pack_band_cmd(p)) {
+            // Only a cell edited while an earlier page was waiting gets here.
+            if (findUnsendable(row, col))
+                unsendableMessage(row, col);
+            return;
+        }
+        if (Link::link().Pc_Send_dt() != 1) {
+            if (!Platform::exiting())
+                msgBox(kReadError, vbOKOnly, kBandInfo);
+            return;
+        }
+    }
+    msgBox(QStringLiteral("write ok!!"), vbOKOnly, kBandInfo);
+}
+
+void Form12::Command2_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    writePages();
+}
+
+void Form12::Command4_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    const bool ok = Link::pack_pc_cmd(0x6A) && Link::link().Pc_Send_dt() == 1;
+    if (Platform::exiting())
+        return;
+    msgBox(ok ? QStringLiteral("Clear OK!!") : QStringLiteral("Clear出错!!"), vbOKOnly, kRfReg);
+}
+
+void Form12::Command7_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    for (int r = 1; r <= kLabelled; ++r) {
+        const bool low = r <= 8;
+        MSFlexGrid1->setTextMatrix(r, kVoltCol1, (low ? Text1 : Text2)->text());
+        MSFlexGrid1->setTextMatrix(r, kRssiCol, (low ? Text3 : Text4)->text());
+    }
+    writePages();
+}
+
+// ------------------------------------------------------------ files
+
+void Form12::Command5_Click()
+{
+    Busy busy(this);
+    SetText();
+    Platform::FileDialogCall call;
+    call.save = true;
+    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
+    call.flags = Platform::cdlOFNPathMustExist;
+    call.fileName = QString();
+    m_dialogFile.clear();
+    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    m_dialogFile = chosen.fileName;
+
+    QByteArray bytes;
+    for (int c = kVoltCol1; c <= kRssiCol; ++c)
+        for (int r = 1; r <= kRows; ++r)
+            bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, c)) + "\r\n";
+    QSaveFile f(chosen.fileName);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit();
+    // The table would otherwise be taken as kept while nothing was written.
+    if (!ok)
+        msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kBandInfo);
+}
+
+void Form12::Command6_Click()
+{
+    Busy busy(this);
+    SetText();
+    Platform::FileDialogCall call;
+    call.save = false;
+    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
+    call.flags = Platform::cdlOFNFileMustExist;
+    call.fileName = m_dialogFile;
+    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    m_dialogFile = chosen.fileName;
+
+    QFile f(chosen.fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kBandInfo);
+        return;
+    }
+    const QStringList lines = splitLines(f.read(kMaxFileBytes));
+    f.close();
+    const int n = qMin<int>(lines.size(), 3 * kRows);
+    for (int i = 0; i < n; ++i)
+        MSFlexGrid1->setTextMatrix(1 + i % kRows, kVoltCol1 + i / kRows, lines[i]);
+    CellEditor->setText(MSFlexGrid1->textMatrix(1, 1));
+    EditRow = 1;
+    EditCol = 1;
+}
+
+void showForm12() { showTool(g_form12, form1()); }
+
 void init_send_str()
 {
-    Module1::RxLineMode = 1;
-    Module1::RxLinePos = 0;
+    RxLineMode = 1;
+    RxLinePos = 0;
 }
+
 } // namespace BandTable

@@ -1,0 +1,439 @@
+#include "tools/rf_register_window.h"
+#include "link/frames.h"
+#include "link/module1.h"
+#include "link/radio_link.h"
+#include "main/form1.h"
+#include "platform/codepage.h"
+#include "platform/filedialog.h"
+#include "platform/flex_grid.h"
+#include "platform/msgbox.h"
+#include "platform/pump.h"
+#include "platform/vb_widgets.h"
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+using namespace Module1;
+using Platform::FlexGrid;
+using Platform::VbText;
+using Platform::msgBox;
+using Platform::vbOKOnly;
+
+namespace RfRegister {
+
+namespace {
+
+QPointer<Form9> g_form9;
+
+const QString kRfReg = QStringLiteral("RF Reg");
+const QString kRegEmpty = QStringLiteral("Reg Empty!!");
+const QString kReadError = QStringLiteral("REG 读 出错!!");
+const QString kReadOk = QStringLiteral("REG 读 OK!!");
+
+// A register file is 20 short lines: a wrongly chosen big file is not read whole.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr qint64 kHexCap = 0xFFFFFFFLL;
+
+// Enter moves on to the next control, as a Tab would.
+void sendTab()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+// A line ends at CR LF, LF or CR; a last line without its end still counts.
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(Platform::fromAnsi(bytes.mid(start, i - start)));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(Platform::fromAnsi(bytes.mid(start)));
+    return lines;
+}
+
+QString hexText(int v) { return QString::number(v, 16).toUpper(); }
+
+} // namespace
+
+Form9::Form9(QWidget *parent) : ToolWindow(parent)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("RegTest"));
+
+    Frame1 = new QGroupBox(QStringLiteral("RF-Reg"), this);
+    MSFlexGrid1 = new FlexGrid(Frame1);
+    MSFlexGrid1->setFont(QFont(QStringLiteral("宋体")));
+    Command1 = new QPushButton(QStringLiteral("CLEAR"), Frame1);
+    Command2 = new QPushButton(QStringLiteral("Read EEP"), Frame1);
+    Command3 = new QPushButton(QStringLiteral("Save To EEP"), Frame1);
+    Command4 = new QPushButton(QStringLiteral("Read RFIC"), Frame1);
+    Command5 = new QPushButton(QStringLiteral("Write RFIC"), Frame1);
+    Command6 = new QPushButton(QStringLiteral("调入文件"), Frame1);
+    Command7 = new QPushButton(QStringLiteral("保存文件"), Frame1);
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {Command1, Command2, Command3, Command4, Command5, Command6, Command7})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *g = new QGridLayout(Frame1);
+    g->addWidget(MSFlexGrid1, 0, 0);
+    g->addLayout(buttons, 0, 1);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(Frame1);
+
+    Text1 = new VbText(this);
+    Text1->hide();
+
+    connect(Command1, &QPushButton::clicked, this, &Form9::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form9::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form9::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form9::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form9::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form9::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form9::Command7_Click);
+    connect(MSFlexGrid1, &FlexGrid::dblClick, this, &Form9::MSFlexGrid1_DblClick);
+    connect(MSFlexGrid1, &FlexGrid::leaveCell, this, &Form9::SetText);
+    connect(Text1, &VbText::dblClick, this, &Form9::SetText);
+    Text1->keyFilter = [this](int &key) {
+        // The key goes down before it is typed: Enter commits first.
+        if (key == 13)
+            Text1_KeyDown(key);
+        return Text1_KeyPress(key);
+    };
+
+    Form_Load();
+}
+
+void Form9::Form_Load()
+{
+    FlexGrid *g = MSFlexGrid1;
+    g->setRows(kRegs + 1);
+    g->setCols(3);
+    static const int widths[3] = {800, 1240, 1320};
+    static const char *const headers[3] = {"xh", "Reg addr(hex)", "Reg data(hex)"};
+    for (int c = 0; c < 3; ++c) {
+        g->setColAlignment(c, Platform::flexAlignCenterTop);
+        g->setColWidth(c, widths[c]);
+        g->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+    }
+    for (int r = 1; r <= kRegs; ++r) {
+        g->setRowHeightTwips(r, 400);
+        g->setTextMatrix(r, 0, QString::number(r));
+    }
+    g->setFixedSize(g->fullSize());
+    EditRow = 0;
+    EditCol = 0;
+}
+
+// ------------------------------------------------------------ cells
+
+qint64 Form9::hexValue(const QString &cell)
+{
+    qint64 v = 0;
+    for (QChar ch : cell) {
+        int d;
+        if (ch >= u'0' && ch <= u'9')
+            d = ch.unicode() - '0';
+        else if (ch >= u'a' && ch <= u'f')
+            d = ch.unicode() - 'a' + 10;
+        else if (ch >= u'A' && ch <= u'F')
+            d = ch.unicode() - 'A' + 10;
+        else
+            break;
+        v = qMin(v * 16 + d, kHexCap);
+    }
+    return v;
+}
+
+int16_t Form9::Chk_RegTot() const
+{
+    int16_t n = 0;
+    while (n < kRegs && !MSFlexGrid1->textMatrix(n + 1, kAddrCol).isEmpty())
+        ++n;
+    return n;
+}
+
+int16_t Form9::Chk_RegDt() const
+{
+    for (int r = 1; r <= kRegs; ++r)
+        if (!MSFlexGrid1->textMatrix(r, kAddrCol).isEmpty() && MSFlexGrid1->textMatrix(r, kDataCol).isEmpty())
+            return 0;
+    return 1;
+}
+
+bool Form9::pack_reg_cmd(int cmd)
+{
+    if (RegRow < 1 || RegRow > kRegs)
+        return false;
+    const qint64 addr = hexValue(MSFlexGrid1->textMatrix(RegRow, kAddrCol));
+    const qint64 value = hexValue(MSFlexGrid1->textMatrix(RegRow, kDataCol));
+    if (addr > 0xFF || value > 0xFFFF)
+        return false;
+    const int16_t data[3] = {static_cast<int16_t>(addr), static_cast<int16_t>(value / 256),
+                             static_cast<int16_t>(value % 256)};
+    return Link::pack_Data_Cmd(cmd, data, 3, 3);
+}
+
+bool Form9::checkEncodable(int n, bool values)
+{
+    for (int r = 1; r <= n; ++r) {
+        const QString addr = MSFlexGrid1->textMatrix(r, kAddrCol);
+        const QString value = MSFlexGrid1->textMatrix(r, kDataCol);
+        if (hexValue(addr) > 0xFF) {
+            msgBox(QStringLiteral("地址超出范围!!\r\nxh %1: %2").arg(r).arg(addr), vbOKOnly, kRfReg);
+            return false;
+        }
+        if (values && hexValue(value) > 0xFFFF) {
+            msgBox(QStringLiteral("数据超出范围!!\r\nxh %1: %2").arg(r).arg(value), vbOKOnly, kRfReg);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Form9::showReply(int row)
+{
+    MSFlexGrid1->setTextMatrix(row, kAddrCol, hexText(RxData[0]));
+    MSFlexGrid1->setTextMatrix(row, kDataCol, hexText(RxData[1] * 256 + RxData[2]));
+}
+
+// ------------------------------------------------------------ editor
+
+void Form9::SetText()
+{
+    if (EditRow == 0 || EditCol == 0)
+        return;
+    MSFlexGrid1->setTextMatrix(EditRow, EditCol, Text1->text());
+    Text1->hide();
+}
+
+void Form9::MSFlexGrid1_DblClick()
+{
+    FlexGrid *g = MSFlexGrid1;
+    if (g->row() < 1 || g->col() < 1)
+        return;
+    EditRow = static_cast<int16_t>(g->row());
+    EditCol = static_cast<int16_t>(g->col());
+    const QRect cell = g->cellRect();
+    Text1->setGeometry(QRect(g->mapTo(this, cell.topLeft()), cell.size()));
+    Text1->setText(g->text());
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+}
+
+void Form9::Text1_KeyDown(int key)
+{
+    if (key == 13)
+        SetText();
+}
+
+bool Form9::Text1_KeyPress(int &key)
+{
+    const int len = Text1->text().size();
+    const int limit = EditCol == kDataCol ? 4 : 2;
+    if (key != 8 && len >= limit) {
+        key = 0;
+        return false;
+    }
+    if ((key >= 48 && key <= 102) || key == 46 || key == 127 || key == 8)
+        return true;
+    if (key == 13)
+        sendTab();
+    key = 0;
+    return false;
+}
+
+// ------------------------------------------------------------ exchanges
+
+void Form9::Command1_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    const bool ok = Link::pack_pc_cmd(0x61) && Link::link().Pc_Send_dt() == 1;
+    if (Platform::exiting())
+        return;
+    if (!ok) {
+        msgBox(QStringLiteral("Clear出错!!"), vbOKOnly, kRfReg);
+        return;
+    }
+    for (int r = 1; r <= kRegs; ++r) {
+        MSFlexGrid1->setTextMatrix(r, kAddrCol, QString());
+        MSFlexGrid1->setTextMatrix(r, kDataCol, QString());
+    }
+    EditRow = 0;
+    EditCol = 0;
+    msgBox(QStringLiteral("Clear OK!!"), vbOKOnly, kRfReg);
+}
+
+void Form9::Command2_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    SetText();
+    for (RegRow = 1; RegRow <= kRegs; ++RegRow) {
+        CmdPar1 = RegRow - 1;
+        CmdPar2 = 10;
+        if (!Link::pack_pc_cmd(0x60) || Link::link().Pc_Send_dt() != 1) {
+            if (!Platform::exiting())
+                msgBox(kReadError, vbOKOnly, kRfReg);
+            return;
+        }
+        showReply(RegRow);
+    }
+    msgBox(kReadOk, vbOKOnly, kRfReg);
+    EditRow = 0;
+    EditCol = 0;
+}
+
+void Form9::Command4_Click()
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    SetText();
+    const int n = Chk_RegTot();
+    if (n == 0) {
+        msgBox(QStringLiteral("地址不能为空!!"), vbOKOnly, kRegEmpty);
+        return;
+    }
+    // An address that does not fit its byte is refused before anything is sent.
+    if (!checkEncodable(n, false))
+        return;
+    for (RegRow = 1; RegRow <= n; ++RegRow) {
+        CmdPar1 = RegRow - 1;
+        CmdPar2 = static_cast<int>(hexValue(MSFlexGrid1->textMatrix(RegRow, kAddrCol)));
+        if (!Link::pack_pc_cmd(0x62) || Link::link().Pc_Send_dt() != 1) {
+            if (!Platform::exiting())
+                msgBox(kReadError, vbOKOnly, kRfReg);
+            return;
+        }
+        showReply(RegRow);
+    }
+    msgBox(kReadOk, vbOKOnly, kRfReg);
+    EditRow = 0;
+    EditCol = 0;
+}
+
+void Form9::storeRecords(int cmd)
+{
+    Busy busy(this);
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    SetText();
+    const int n = Chk_RegTot();
+    if (n == 0) {
+        msgBox(QStringLiteral("地址不能为空!!"), vbOKOnly, kRegEmpty);
+        return;
+    }
+    if (Chk_RegDt() == 0) {
+        msgBox(QStringLiteral("数据不能为空!!"), vbOKOnly, kRegEmpty);
+        return;
+    }
+    // A record that cannot be encoded is refused before the first one goes out,
+    // so the radio never keeps part of a table.
+    if (!checkEncodable(n, true))
+        return;
+    for (RegRow = 1; RegRow <= n; ++RegRow) {
+        CmdPar1 = RegRow - 1;
+        CmdPar2 = n;
+        const bool built = pack_reg_cmd(cmd);
+        // One send per record, one second for its answer.
+        RetryCnt = 2;
+        if (!built || Link::link().Pc_Send_dt() != 1) {
+            if (!Platform::exiting())
+                msgBox(QStringLiteral("请检查串口!!"), vbOKOnly, QStringLiteral("Reg"));
+            return;
+        }
+    }
+    msgBox(QStringLiteral("REG 写 OK!!"), vbOKOnly, kRfReg);
+}
+
+void Form9::Command3_Click() { storeRecords(0x5F); }
+void Form9::Command5_Click() { storeRecords(0x63); }
+
+// ------------------------------------------------------------ files
+
+void Form9::Command6_Click()
+{
+    Busy busy(this);
+    SetText();
+    Platform::FileDialogCall call;
+    call.save = false;
+    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
+    call.flags = Platform::cdlOFNFileMustExist;
+    call.fileName = m_dialogFile;
+    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    m_dialogFile = chosen.fileName;
+
+    QFile f(chosen.fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kRfReg);
+        return;
+    }
+    const QStringList lines = splitLines(f.read(kMaxFileBytes));
+    f.close();
+    for (int k = 0; k < kRegs && 2 * k < lines.size(); ++k) {
+        MSFlexGrid1->setTextMatrix(k + 1, kAddrCol, lines[2 * k]);
+        // A last address without its value line gets an empty value, never
+        // the value of the register that stood in the row before.
+        MSFlexGrid1->setTextMatrix(k + 1, kDataCol, 2 * k + 1 < lines.size() ? lines[2 * k + 1] : QString());
+    }
+    Text1->setText(MSFlexGrid1->textMatrix(1, 1));
+    EditRow = 1;
+    EditCol = 1;
+}
+
+void Form9::Command7_Click()
+{
+    Busy busy(this);
+    SetText();
+    Platform::FileDialogCall call;
+    call.save = true;
+    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
+    call.flags = Platform::cdlOFNPathMustExist;
+    call.fileName = QString();
+    m_dialogFile.clear();
+    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    m_dialogFile = chosen.fileName;
+
+    QByteArray bytes;
+    for (int r = 1; r <= kRegs; ++r) {
+        bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kAddrCol)) + "\r\n";
+        bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kDataCol)) + "\r\n";
+    }
+    QSaveFile f(chosen.fileName);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit();
+    // The table would otherwise be taken as kept while nothing was written.
+    if (!ok)
+        msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kRfReg);
+}
+
+void showForm9() { showTool(g_form9, form1()); }
+
+} // namespace RfRegister

@@ -1,0 +1,80 @@
+// The RF register test window: a table of up to ten register addresses with
+// 16-bit values, exchanged with the records in the radio's EEPROM and with
+// the RF chip itself, and kept in register text files.
+#pragma once
+#include "tools/tool_window.h"
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+class QGroupBox;
+class QPushButton;
+namespace Platform {
+class FlexGrid;
+class VbText;
+} // namespace Platform
+
+namespace RfRegister {
+
+class Form9 : public ToolWindow
+{
+    Q_OBJECT
+public:
+    explicit Form9(QWidget *parent = nullptr);
+
+    static const int kRegs = 10; // grid rows 1..10
+    static const int kAddrCol = 1, kDataCol = 2;
+
+    QGroupBox *Frame1;
+    Platform::FlexGrid *MSFlexGrid1;
+    // The in-place editor, hidden except while a cell is edited.
+    Platform::VbText *Text1;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7;
+
+    // The cell the editor is bound to; 0 in either: none.
+    int16_t EditRow = 0;
+    int16_t EditCol = 0;
+
+    // Commits the editor into its cell and hides it (nothing when unbound).
+    void SetText();
+    // Leading filled rows: counted from row 1 up to the first empty address.
+    int16_t Chk_RegTot() const;
+    // 0 when any row 1..10 has an address but no value, else 1.
+    int16_t Chk_RegDt() const;
+    // The store or write record of row RegRow: cmd, 05h, CmdPar1, CmdPar2,
+    // address, value high, value low, checksum. False (nothing built) when the
+    // row's address or value does not fit its byte or bytes.
+    bool pack_reg_cmd(int cmd);
+
+    void Command1_Click(); // CLEAR
+    void Command2_Click(); // Read EEP
+    void Command3_Click(); // Save To EEP
+    void Command4_Click(); // Read RFIC
+    void Command5_Click(); // Write RFIC
+    void Command6_Click(); // load a register file
+    void Command7_Click(); // save a register file
+
+    // A cell as a number: hexadecimal digits from its first character up to
+    // the first that is none (0 when there is none). Saturates far above FFFFh.
+    static qint64 hexValue(const QString &cell);
+
+private:
+    void Form_Load();
+    void MSFlexGrid1_DblClick();
+    bool Text1_KeyPress(int &key);
+    void Text1_KeyDown(int key);
+
+    void showReply(int row);
+    // Rows 1..n whose address (and, with values, value) fits; else reports
+    // the first that does not and returns false.
+    bool checkEncodable(int n, bool values);
+    void storeRecords(int cmd);
+
+    // The dialog control keeps its file name from one dialog to the next.
+    QString m_dialogFile;
+};
+
+// Shows the window, creating it on first use.
+void showForm9();
+
+} // namespace RfRegister
