@@ -36,6 +36,32 @@ private slots:
         ConfigFile::setConfigDir(QString());
     }
 
+    // A start-up longer than 2 s (here a box answered after 2.5 s) ends with
+    // the splash window gone at the first tick, not 2 s later.
+    void slowStartUp()
+    {
+        VirtualEnv env;
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // Band 1 with a 450 MHz preset: start-up warns about that row.
+        f.write("[config]\r\ndefband=1\r\n[freq]\r\nfreq0=450.00000\r\n");
+        f.close();
+        ConfigFile::setConfigDir(dir.path());
+        int shown = 0;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) {
+            if (shown++ == 0)
+                VirtualEnv::runFor(2500);
+        };
+        Main();
+        QVERIFY(shown > 0);
+        VirtualEnv::runFor(50);
+        QVERIFY(!splash());
+        Platform::setExiting(true);
+        delete form1();
+        ConfigFile::setConfigDir(QString());
+    }
+
     void splashGoesOnClickOrKey()
     {
         VirtualEnv env;

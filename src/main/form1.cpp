@@ -396,6 +396,9 @@ void Form1::progressBarZero()
 
 void Form1::Form_Load()
 {
+    // Enabled from the moment loading begins: a slow start-up has the splash
+    // window go at the first tick after it is shown.
+    Timer2.setEnabled(true);
     step([] { RxLineMode = 0; });
     step([] { ConfigFile::ReadConfigFile(); });
     step([] {
@@ -494,8 +497,6 @@ void Form1::Form_Load()
         Combo15->setText(Combo15->count() > b ? Combo15->itemText(b) : UiText[63 + b]);
     });
     step([] { Grid::RESET_Ch_Sel(); });
-    Timer2.setEnabled(true);
-    Timer2.setInterval(2000);
 }
 
 void Form1::Timer2_Timer()

@@ -55,6 +55,9 @@ void frmSplash::Form_Load()
         f->Form_Load();
         f->show();
     }
+    // A start-up that showed a box may have let the closer unload us already.
+    if (splash() != this)
+        return;
     show();
     raise();
     activateWindow();
