@@ -204,8 +204,14 @@ private slots:
         MainWindowEnv env;
         Form7 *f = openForm7();
         QList<uint32_t> at;
+        // The status refresh (and, for a write, the splash closer) must not run
+        // under the exchange.
+        bool timersOff = true;
+        env.w->Timer1().setEnabled(true);
+        env.w->Timer2.setEnabled(true);
         env.radio.responder = [&](const QByteArray &) {
             at << timeGetTime();
+            timersOff = timersOff && !env.w->Timer1().isEnabled() && (!write || !env.w->Timer2.isEnabled());
             return at.size() == answerOn ? SimRadio::replyFrame(0x45, hex("013f0203040506070809"))
                                          : QByteArray();
         };
@@ -213,6 +219,7 @@ private slots:
         (write ? f->Command2 : f->Command1)->click();
         const int sends = answerOn ? answerOn : 3;
         QCOMPARE(env.radio.frames.size(), sends);
+        QVERIFY(timersOff);
         for (int i = 1; i < sends; ++i) {
             const uint32_t gap = at[i] - at[i - 1];
             QVERIFY2(gap >= 1000 && gap <= 1050, qPrintable(QString::number(gap)));

@@ -119,10 +119,12 @@ private slots:
             QCOMPARE(x.grid()->colAlignment(c), int(Platform::flexAlignCenterTop));
             QVERIFY(qAbs(x.grid()->colWidth(c) - widths[c]) < Platform::kTwipsPerPixel);
         }
-        QCOMPARE(x.cell(1, 0), QStringLiteral("400.025"));
-        QCOMPARE(x.cell(9, 0), QStringLiteral("440.025"));
-        QCOMPARE(x.cell(15, 0), QStringLiteral("470.025"));
+        for (int r = 1; r <= 15; ++r) {
+            QCOMPARE(x.cell(r, 0), QString::number(400 + 5 * (r - 1)) + QStringLiteral(".025"));
+            QVERIFY(qAbs(x.grid()->rowHeightTwips(r) - 280) < Platform::kTwipsPerPixel);
+        }
         QCOMPARE(x.cell(16, 0), QString());
+        QVERIFY(x.grid()->rowHeightTwips(16) < x.grid()->rowHeightTwips(15));
         QCOMPARE(f->Text1->text(), QStringLiteral("1.70"));
         QCOMPARE(f->Text2->text(), QStringLiteral("1.65"));
         QCOMPARE(f->Text3->text(), QStringLiteral("21"));
@@ -321,6 +323,47 @@ private slots:
         QCOMPARE(x.env.boxes.calls.size(), 1);
         QCOMPARE(x.env.boxes.calls[0].prompt, QStringLiteral("write ok!!"));
         QCOMPARE(x.env.boxes.calls[0].title, QStringLiteral("Band info"));
+    }
+
+    // Page 1 goes out with the bytes page 0 sent, even when column 1 is edited
+    // while page 0 waits for its answer; only the page and checksum bytes differ.
+    void pageOneRepeatsPageZeroAsSent()
+    {
+        Fixture x;
+        CmdPar2 = 3;
+        x.fillColumn(1, QStringLiteral("1.7"));
+        x.env.radio.responder = [&](const QByteArray &fr) {
+            if (static_cast<uint8_t>(fr[2]) == 0)
+                x.setCell(2, 1, QStringLiteral("3.3"));
+            return reply(QByteArray());
+        };
+        x.f->Command2->click();
+        QCOMPARE(x.env.radio.frames.size(), 4);
+        const QByteArray p0 = x.env.radio.frames[0], p1 = x.env.radio.frames[1];
+        QCOMPARE(p1.mid(3, 21).toHex(), p0.mid(3, 21).toHex());
+        QCOMPARE(static_cast<uint8_t>(p1[2]), uint8_t(1));
+        QCOMPARE(p1.toHex(), pageFrame(1, 3, QByteArray(20, char(131))).toHex());
+        QCOMPARE(x.env.boxes.calls.last().prompt, QStringLiteral("write ok!!"));
+    }
+
+    // A read unbinds the editor: an editor left open over a cell it rewrote is
+    // hidden, so neither the old text shows nor is it committed later.
+    void readHidesAnOpenEditor()
+    {
+        Fixture x;
+        QByteArray pages[4] = {ramp(128), ramp(0), ramp(0), ramp(20)};
+        x.answerPages(pages);
+        x.clickCell(3, 1);
+        x.f->CellEditor->setText(QStringLiteral("2.5"));
+        x.f->Command1->click();
+        QVERIFY(!x.f->CellEditor->isVisible());
+        QCOMPARE(x.cell(3, 1), QStringLiteral("1.68"));
+        x.grid()->setRowCol(5, 2); // leave the cell
+        QCOMPARE(x.cell(3, 1), QStringLiteral("1.68"));
+        // Every segment cell then keeps the box value.
+        x.f->Command7->click();
+        QCOMPARE(x.cell(3, 1), x.f->Text1->text());
+        QCOMPARE(x.cell(9, 1), x.f->Text2->text());
     }
 
     void writeEmptyColumnSendsZeros()

@@ -254,6 +254,22 @@ private slots:
         QCOMPARE(Module1::RxReady, int16_t(1)); // the reply did arrive
     }
 
+    // While the test window's monitor streams, answers are its own: the
+    // burner's wait runs out and the monitor stays on.
+    void monitorTakesTheAnswers()
+    {
+        LoaderEnv env;
+        int monitored = 0;
+        Link::link().setMonitorHandler([&monitored] { ++monitored; });
+        Module1::MonitOn = 1;
+        const uint32_t t0 = timeGetTime();
+        QVERIFY(!env.boot.exchange(0x38, 1, 0x7F10, 500));
+        QCOMPARE(int(timeGetTime() - t0), 500);
+        QCOMPARE(monitored, 1);
+        QCOMPARE(Module1::MonitOn, int16_t(1));
+        QCOMPARE(env.loader.got.size(), 1);
+    }
+
     // The main window's watchdog ticks during a burner wait: they neither end
     // it nor does the burner's own tick reach the shared time-out flag.
     void watchdogTakesNoPart()

@@ -395,19 +395,23 @@ private slots:
         QTest::addColumn<int>("silentCmd");
         QTest::addColumn<int>("silentBlock");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("bar"); // the bar stood at 37 before
         const QString readStart = QStringLiteral("read start......");
-        QTest::newRow("start just above 8000h") << "8001" << "7FFF" << -1 << -1 << QStringList{kStartError};
-        QTest::newRow("start 8000h") << "8000" << "7FFF" << -1 << -1 << QStringList{kEndError};
-        QTest::newRow("start of eight digits") << "80000000" << "7FFF" << -1 << -1 << QStringList{kStartError};
-        QTest::newRow("end 0FFF") << "0" << "0FFF" << -1 << -1 << QStringList{kEndError};
-        QTest::newRow("end 8000") << "1000" << "8000" << -1 << -1 << QStringList{kEndError};
-        QTest::newRow("link never answered") << "1000" << "7FFF" << 0x3B << -1 << QStringList{kLinkWait, kLinkNoAck};
+        QTest::newRow("start just above 8000h") << "8001" << "7FFF" << -1 << -1 << QStringList{kStartError} << 37;
+        QTest::newRow("start 8000h") << "8000" << "7FFF" << -1 << -1 << QStringList{kEndError} << 37;
+        QTest::newRow("start of eight digits") << "80000000" << "7FFF" << -1 << -1 << QStringList{kStartError}
+                                               << 37;
+        QTest::newRow("end 0FFF") << "0" << "0FFF" << -1 << -1 << QStringList{kEndError} << 37;
+        QTest::newRow("end 8000") << "1000" << "8000" << -1 << -1 << QStringList{kEndError} << 37;
+        QTest::newRow("link never answered") << "1000" << "7FFF" << 0x3B << -1 << QStringList{kLinkWait, kLinkNoAck}
+                                             << 37;
         QTest::newRow("start of read unanswered")
-            << "1000" << "7FFF" << 0x32 << -1 << QStringList{kLinkWait, readStart, kStartNoAck};
+            << "1000" << "7FFF" << 0x32 << -1 << QStringList{kLinkWait, readStart, kStartNoAck} << 37;
+        // Five steps of a 7000h-byte read: one percent every third step.
         QTest::newRow("sixth block unanswered")
-            << "1000" << "7FFF" << -1 << 5 << QStringList{kLinkWait, readStart, kNoAck};
+            << "1000" << "7FFF" << -1 << 5 << QStringList{kLinkWait, readStart, kNoAck} << 1;
         QTest::newRow("end of read unanswered")
-            << "1000" << "10FF" << 0x34 << -1 << QStringList{kLinkWait, readStart, kNoAck};
+            << "1000" << "10FF" << 0x34 << -1 << QStringList{kLinkWait, readStart, kNoAck} << 100;
     }
     void readFailures()
     {
@@ -416,7 +420,9 @@ private slots:
         QFETCH(int, silentCmd);
         QFETCH(int, silentBlock);
         QFETCH(QStringList, log);
+        QFETCH(int, bar);
         BurnerEnv env;
+        env.f->ProgressBar1->setValue(37);
         const QString target = env.path(QStringLiteral("back.bin"));
         writeFile(target, "keep me");
         env.f->Combo2->setText(target);
@@ -427,6 +433,7 @@ private slots:
         env.f->Command4->click();
         QCOMPARE(env.log(), QStringList{QString()} + log);
         QCOMPARE(readFile(target), QByteArray("keep me"));
+        QCOMPARE(env.f->ProgressBar1->value(), bar);
         if (log.size() == 1)
             QVERIFY(env.radio.raw.isEmpty());
         if (silentBlock >= 0)

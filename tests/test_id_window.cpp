@@ -144,14 +144,18 @@ private slots:
         Form6 *f = openForm6();
         f->Text1->setText(id);
         env.w->Timer2.setEnabled(true);
+        f->Text1->setFocus();
         bool disabledWhileWaiting = false;
+        unsigned colourWhileWaiting = 0;
         env.radio.responder = [&](const QByteArray &) {
             disabledWhileWaiting = !f->Command1->isEnabled() && f->Command2->isEnabled();
+            colourWhileWaiting = f->text1BackColor();
             return SimRadio::replyFrame(0x45, QByteArray());
         };
         f->Command1->click();
         QCOMPARE(env.radio.frames, QList<QByteArray>{frame});
         QVERIFY(disabledWhileWaiting);
+        QCOMPARE(colourWhileWaiting, Form6::kInactiveBorder);
         QCOMPARE(f->Text1->text(), next);
         QCOMPARE(f->Text2->text(), QStringLiteral("1"));
         QCOMPARE(f->text1BackColor(), Form6::kGreen);
@@ -329,6 +333,32 @@ private slots:
         QCOMPARE(f->Text1->text(), QStringLiteral("1000"));
         QCOMPARE(f->text1BackColor(), Form6::kRed);
         QVERIFY(f->Command2->isEnabled());
+    }
+
+    // Both exchanges start the receiver afresh: a frame left half-received
+    // (a reply that broke off before) must not swallow the new reply.
+    void staleFrameDropped_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void staleFrameDropped()
+    {
+        QFETCH(bool, write);
+        MainWindowEnv env;
+        Form6 *f = openForm6();
+        f->Text1->setText(QStringLiteral("7"));
+        env.radio.responder = [](const QByteArray &) {
+            return SimRadio::replyFrame(0x45, hex("00000009"));
+        };
+        RxState = 2;
+        RxLen = 40;
+        RxIdx = 0;
+        (write ? f->Command1 : f->Command2)->click();
+        QCOMPARE(env.radio.frames.size(), 1);
+        QCOMPARE(f->Text1->text(), QString(write ? "8" : "9"));
+        QCOMPARE(f->text1BackColor(), Form6::kGreen);
     }
 
     // While one exchange waits, the other button starts nothing.

@@ -207,16 +207,18 @@ private slots:
     {
         QTest::addColumn<int>("byte");
         QTest::addColumn<int>("shown");
-        QTest::newRow("FB") << 0xFB << -5;
-        QTest::newRow("7F") << 0x7F << 127;
-        QTest::newRow("81") << 0x81 << -127;
-        QTest::newRow("80 cannot be shown") << 0x80 << 0;
-        QTest::newRow("00") << 0x00 << 0;
+        QTest::addColumn<QByteArray>("written"); // a write right after the read
+        QTest::newRow("FB") << 0xFB << -5 << hex("6e04000000fb6d");
+        QTest::newRow("7F") << 0x7F << 127 << hex("6e040000007ff1");
+        QTest::newRow("81") << 0x81 << -127 << hex("6e0400000081f3");
+        QTest::newRow("80 cannot be shown") << 0x80 << 0 << hex("6e040000000072");
+        QTest::newRow("00") << 0x00 << 0 << hex("6e040000000072");
     }
     void crystalRead()
     {
         QFETCH(int, byte);
         QFETCH(int, shown);
+        QFETCH(QByteArray, written);
         MainWindowEnv env;
         env.radio.responder = [&](const QByteArray &) {
             return SimRadio::replyFrame(0x45, hex("11223344") + QByteArray(1, char(byte)));
@@ -224,6 +226,7 @@ private slots:
         Form14 *w = openTool(m_crs);
         w->HScroll1->setValue(50);
         CmdPar1 = 3;
+        CmdPar2 = 6;
 
         w->Command1->click();
 
@@ -236,24 +239,37 @@ private slots:
         QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("读 OK!!"));
         QCOMPARE(env.boxes.calls[0].title, QStringLiteral("晶体修正"));
         QCOMPARE(env.boxes.calls[0].style, int(Platform::vbOKOnly));
+
+        // The write sends what the slider shows, with the parameters the read left.
+        w->Command2->click();
+        QCOMPARE(env.radio.frames.size(), 2);
+        QCOMPARE(env.radio.frames[1].toHex(), written.toHex());
     }
 
     void crystalWrite_data()
     {
         QTest::addColumn<int>("value");
+        QTest::addColumn<int>("par1");
+        QTest::addColumn<int>("par2");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("-5") << -5 << hex("6e04000000fb6d");
-        QTest::newRow("10") << 10 << hex("6e040000000a7c");
-        QTest::newRow("0") << 0 << hex("6e0400000000" "72");
-        QTest::newRow("-127") << -127 << hex("6e0400000081" "f3");
-        QTest::newRow("127") << 127 << hex("6e040000007f" "f1");
+        QTest::newRow("-5") << -5 << 0 << 0 << hex("6e04000000fb6d");
+        QTest::newRow("10") << 10 << 0 << 0 << hex("6e040000000a7c");
+        QTest::newRow("0") << 0 << 0 << 0 << hex("6e0400000000" "72");
+        QTest::newRow("-127") << -127 << 0 << 0 << hex("6e0400000081" "f3");
+        QTest::newRow("127") << 127 << 0 << 0 << hex("6e040000007f" "f1");
+        QTest::newRow("parameters as the last exchange left them")
+            << -1 << 1 << 2 << hex("6e040102" "00ff" "74");
     }
     void crystalWrite()
     {
         QFETCH(int, value);
+        QFETCH(int, par1);
+        QFETCH(int, par2);
         QFETCH(QByteArray, frame);
         MainWindowEnv env;
         Form14 *w = openTool(m_crs);
+        CmdPar1 = par1;
+        CmdPar2 = par2;
         w->HScroll1->setValue(value == 0 ? 1 : 0);
         w->HScroll1->setValue(value);
 

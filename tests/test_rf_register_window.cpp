@@ -284,6 +284,39 @@ private slots:
         QCOMPARE(x.env.boxes.calls[0].title, title);
     }
 
+    // A row edited into something it cannot send while the row before waits
+    // is refused as such, not reported as a port fault.
+    void rowEditedDuringTheLoopIsRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("prompt");
+        for (const char *b : {"Read RFIC", "Save To EEP", "Write RFIC"})
+            QTest::addRow("%s, address", b) << b << 1 << "1FF" << "地址超出范围!!";
+        for (const char *b : {"Save To EEP", "Write RFIC"})
+            QTest::addRow("%s, value", b) << b << 2 << "12345" << "数据超出范围!!";
+    }
+    void rowEditedDuringTheLoopIsRefused()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, prompt);
+        Fixture x;
+        for (int r = 1; r <= 3; ++r)
+            x.setRow(r, QString::number(r), QStringLiteral("1"));
+        x.env.radio.responder = [&](const QByteArray &) {
+            x.grid()->setTextMatrix(2, col, text);
+            return reply(hex("0a0001"));
+        };
+        x.button(button)->click();
+        QCOMPARE(x.env.radio.frames.size(), 1);
+        QCOMPARE(x.env.boxes.calls.size(), 1);
+        QVERIFY2(x.env.boxes.calls[0].prompt.startsWith(prompt), qPrintable(x.env.boxes.calls[0].prompt));
+        QCOMPARE(x.env.boxes.calls[0].title, QStringLiteral("RF Reg"));
+    }
+
     // A value missing beyond the leading filled rows still refuses the store.
     void missingValueAfterAGapRefuses()
     {
@@ -330,11 +363,16 @@ private slots:
             QCOMPARE(int(x.f->EditRow), 0);
             QCOMPARE(int(x.f->EditCol), 0);
             QCOMPARE(x.cell(1, 0), QStringLiteral("1"));
+            // The unbound editor does not stay open over the emptied cell.
+            QVERIFY(!x.f->Text1->isVisible());
+            x.grid()->setRowCol(5, 1);
+            QCOMPARE(x.cell(2, 2), QString());
         } else {
             QCOMPARE(x.env.boxes.calls.last().prompt, QStringLiteral("Clear出错!!"));
             QCOMPARE(x.cell(10, 2), QStringLiteral("b"));
             QCOMPARE(x.cell(2, 2), QString());
             QCOMPARE(int(x.f->EditRow), 2);
+            QVERIFY(x.f->Text1->isVisible());
         }
     }
 

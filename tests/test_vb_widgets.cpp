@@ -92,6 +92,21 @@ private slots:
         QCOMPARE(clicks.count(), 2);
     }
 
+    // Delete deletes, even where a key filter drops every character.
+    void deleteKeyEdits()
+    {
+        VbText t;
+        t.keyFilter = [](int &) { return false; };
+        t.setText(QStringLiteral("abc"));
+        t.setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QCoreApplication::sendEvent(&t, &del);
+        QCOMPARE(t.text(), QStringLiteral("bc"));
+        t.setLocked(true);
+        QCoreApplication::sendEvent(&t, &del);
+        QCOMPARE(t.text(), QStringLiteral("bc"));
+    }
+
     void pasteObeysTypedLimit()
     {
         VbText t;

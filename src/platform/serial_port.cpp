@@ -91,7 +91,7 @@ public:
         while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
             if (clockElapsed(start, timeGetTime()) >= static_cast<uint32_t>(timeoutMs) || exiting())
                 return false;
-            m_port.waitForBytesWritten(5);
+            pumpEvents(); // QSerialPort hands its buffer to the kernel from the event loop
         }
         if (!m_port.isOpen())
             return false;

@@ -49,7 +49,9 @@ void VbText::keyPressEvent(QKeyEvent *e)
         k = 8;
     else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         k = 13;
-    else if (!t.isEmpty() && t[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    // Delete is an editing key, not a character (X11 reports its text as 127).
+    else if (e->key() != Qt::Key_Delete && !t.isEmpty() && t[0].unicode() >= 32
+             && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         k = t[0].unicode();
     if (k == 0) {
         // Navigation and editing keys that are not characters keep Qt's handling,

@@ -334,28 +334,37 @@ void Form12::Command1_Click()
     msgBox(QStringLiteral("REG 读 OK!!"), vbOKOnly, kRfReg);
     EditCol = 0;
     EditRow = 0;
+    // An editor left open over a cell would show the text the read replaced,
+    // and nothing typed into it could reach a cell any more.
+    CellEditor->hide();
 }
 
 bool Form12::pack_band_cmd(int page)
 {
     if (page < 0 || page > 3 || CmdPar2 < 0 || CmdPar2 > 255)
         return false;
+    // Page 1 is not shown: its data bytes are left as the previous frame put
+    // them, so in a write it carries exactly what page 0 sent, even when a
+    // cell of column 1 was edited while page 0 waited for its answer.
+    const bool keepData = page == 1;
     uint8_t data[kRows];
-    // Page 1 is not shown: it goes out with page 0's bytes.
-    const int col = page == 3 ? kRssiCol : page == 2 ? kVoltCol2 : kVoltCol1;
-    for (int r = 1; r <= kRows; ++r) {
-        const QString cell = MSFlexGrid1->textMatrix(r, col);
-        int b = 0;
-        if (!(col == kRssiCol ? rssiByte(cell, b) : voltByte(cell, b)))
-            return false;
-        data[r - 1] = static_cast<uint8_t>(b);
+    if (!keepData) {
+        const int col = page == 3 ? kRssiCol : page == 2 ? kVoltCol2 : kVoltCol1;
+        for (int r = 1; r <= kRows; ++r) {
+            const QString cell = MSFlexGrid1->textMatrix(r, col);
+            int b = 0;
+            if (!(col == kRssiCol ? rssiByte(cell, b) : voltByte(cell, b)))
+                return false;
+            data[r - 1] = static_cast<uint8_t>(b);
+        }
     }
     SendBuf[0] = 0x69;
     SendBuf[1] = 0x16;
     SendBuf[2] = static_cast<uint8_t>(page);
     SendBuf[3] = static_cast<uint8_t>(CmdPar2);
-    for (int r = 1; r <= kRows; ++r)
-        SendBuf[r + 3] = data[r - 1];
+    if (!keepData)
+        for (int r = 1; r <= kRows; ++r)
+            SendBuf[r + 3] = data[r - 1];
     Link::finish_frame();
     return true;
 }

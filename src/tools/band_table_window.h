@@ -53,8 +53,8 @@ public:
     void Command7_Click(); // segment adjust, then write
 
     // The write frame of one page: 69h, 16h, page, CmdPar2, rows 1..20, checksum.
-    // Page 1 carries the bytes of page 0. False (nothing built) when a cell of
-    // the page cannot be sent as a byte.
+    // Page 1 keeps the data bytes of the frame before it (page 0's in a write).
+    // False (nothing built) when a cell of the page cannot be sent as a byte.
     bool pack_band_cmd(int page);
 
     // Volt byte <-> cell text: b / 255 * 3.3 V to two decimals, and back.

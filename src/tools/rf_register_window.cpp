@@ -189,9 +189,9 @@ bool Form9::pack_reg_cmd(int cmd)
     return Link::pack_Data_Cmd(cmd, data, 3, 3);
 }
 
-bool Form9::checkEncodable(int n, bool values)
+bool Form9::checkEncodable(int from, int to, bool values)
 {
-    for (int r = 1; r <= n; ++r) {
+    for (int r = from; r <= to; ++r) {
         const QString addr = MSFlexGrid1->textMatrix(r, kAddrCol);
         const QString value = MSFlexGrid1->textMatrix(r, kDataCol);
         if (hexValue(addr) > 0xFF) {
@@ -280,6 +280,9 @@ void Form9::Command1_Click()
     }
     EditRow = 0;
     EditCol = 0;
+    // An editor left open would show a text the clear removed, and nothing
+    // typed into it could reach a cell any more.
+    Text1->hide();
     msgBox(QStringLiteral("Clear OK!!"), vbOKOnly, kRfReg);
 }
 
@@ -318,9 +321,12 @@ void Form9::Command4_Click()
         return;
     }
     // An address that does not fit its byte is refused before anything is sent.
-    if (!checkEncodable(n, false))
+    if (!checkEncodable(1, n, false))
         return;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
+        // A cell edited while the row before waited is checked again.
+        if (!checkEncodable(RegRow, RegRow, false))
+            return;
         CmdPar1 = RegRow - 1;
         CmdPar2 = static_cast<int>(hexValue(MSFlexGrid1->textMatrix(RegRow, kAddrCol)));
         if (!Link::pack_pc_cmd(0x62) || Link::link().Pc_Send_dt() != 1) {
@@ -353,9 +359,13 @@ void Form9::storeRecords(int cmd)
     }
     // A record that cannot be encoded is refused before the first one goes out,
     // so the radio never keeps part of a table.
-    if (!checkEncodable(n, true))
+    if (!checkEncodable(1, n, true))
         return;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
+        // A cell edited while the record before waited is checked again, so
+        // it is never reported as a port fault.
+        if (!checkEncodable(RegRow, RegRow, true))
+            return;
         CmdPar1 = RegRow - 1;
         CmdPar2 = n;
         const bool built = pack_reg_cmd(cmd);

@@ -65,9 +65,9 @@ private:
     void Text1_KeyDown(int key);
 
     void showReply(int row);
-    // Rows 1..n whose address (and, with values, value) fits; else reports
+    // Rows from..to whose address (and, with values, value) fits; else reports
     // the first that does not and returns false.
-    bool checkEncodable(int n, bool values);
+    bool checkEncodable(int from, int to, bool values);
     void storeRecords(int cmd);
 
     // The dialog control keeps its file name from one dialog to the next.
