@@ -48,37 +48,31 @@ bool pack_boot_cmd(int cmd, int n, int32_t addr)
     return true;
 }
 
-int16_t get_file_data(int n, const QByteArray &img)
+// How many of the next n bytes from ImgPos on lie in the image: the image may
+// be shorter than ImgLen claims, and nothing is ever taken past it.
+static int blockSpan(int n, const QByteArray &img)
 {
     if (ImgPos >= ImgLen || ImgPos < 0)
         return 0;
     n = qBound(0, n, kBlockSize);
-    // The image may be shorter than ImgLen claims: never read past it.
     const int32_t end = qMin<int32_t>(ImgLen, static_cast<int32_t>(img.size()));
-    int copied = 0;
-    for (int i = 0; i < n; ++i) {
-        if (ImgPos + i >= end)
-            break;
+    return qBound(0, end - ImgPos, n);
+}
+
+int16_t get_file_data(int n, const QByteArray &img)
+{
+    const int copied = blockSpan(n, img);
+    for (int i = 0; i < copied; ++i)
         BlockBuf[i] = static_cast<uint8_t>(img[ImgPos + i]);
-        ++copied;
-    }
     ImgPos += copied;
     return static_cast<int16_t>(copied);
 }
 
 int16_t put_rx_data(int n, QByteArray &img)
 {
-    if (ImgPos >= ImgLen || ImgPos < 0)
-        return 0;
-    n = qBound(0, n, kBlockSize);
-    const int32_t end = qMin<int32_t>(ImgLen, static_cast<int32_t>(img.size()));
-    int copied = 0;
-    for (int i = 0; i < n; ++i) {
-        if (ImgPos + i >= end)
-            break;
+    const int copied = blockSpan(n, img);
+    for (int i = 0; i < copied; ++i)
         img[ImgPos + i] = static_cast<char>(static_cast<uint8_t>(RxData[i]));
-        ++copied;
-    }
     ImgPos += copied;
     return static_cast<int16_t>(copied);
 }

@@ -202,6 +202,31 @@ void Form15::progressStep(int &k)
     }
 }
 
+bool Form15::burnRange(quint64 &s, quint64 &e)
+{
+    s = hexAddress(Text1->text());
+    if (!startOk(s)) {
+        add_msg(QStringLiteral("START address ERROR!!!!"));
+        return false;
+    }
+    e = hexAddress(Text2->text());
+    if (!endOk(s, e)) {
+        add_msg(QStringLiteral("END address ERROR!!!!"));
+        return false;
+    }
+    return true;
+}
+
+bool Form15::bootLinkUp()
+{
+    add_msg(QStringLiteral("boot link wait......"));
+    if (!boot.linkUp()) {
+        add_msg(QStringLiteral("boot link No Ack!!!!"));
+        return false;
+    }
+    return true;
+}
+
 void Form15::Command1_Click()
 {
     ToolWindow::Busy busy(this);
@@ -290,27 +315,14 @@ void Form15::Command3_Click()
     }
     ImgLen = static_cast<int32_t>(img.size());
 
-    Platform::CommPort &port = Link::link().MSComm1;
-    port.clearInBuffer();
-    port.setRThreshold(1);
-    Module1::RxState = 0;
+    Link::link().discardInput();
 
-    const quint64 s = hexAddress(Text1->text());
-    if (!startOk(s)) {
-        add_msg(QStringLiteral("START address ERROR!!!!"));
+    quint64 s = 0, e = 0;
+    if (!burnRange(s, e))
         return;
-    }
-    const quint64 e = hexAddress(Text2->text());
-    if (!endOk(s, e)) {
-        add_msg(QStringLiteral("END address ERROR!!!!"));
-        return;
-    }
 
-    add_msg(QStringLiteral("boot link wait......"));
-    if (!boot.linkUp()) {
-        add_msg(QStringLiteral("boot link No Ack!!!!"));
+    if (!bootLinkUp())
         return;
-    }
 
     add_msg(QStringLiteral("write start......"));
     if (!boot.exchange(CmdErase, 1, pageField(s, e), kEraseWaitMs)) {
@@ -354,10 +366,7 @@ void Form15::Command4_Click()
         return;
     boot.clearAbort();
 
-    Platform::CommPort &port = Link::link().MSComm1;
-    port.clearInBuffer();
-    port.setRThreshold(1);
-    Module1::RxState = 0;
+    Link::link().discardInput();
 
     const quint64 s = hexAddress(Text1->text());
     const quint64 e = hexAddress(Text2->text());
@@ -371,11 +380,8 @@ void Form15::Command4_Click()
     }
     ImgLen = static_cast<int32_t>(e - s + 1);
 
-    add_msg(QStringLiteral("boot link wait......"));
-    if (!boot.linkUp()) {
-        add_msg(QStringLiteral("boot link No Ack!!!!"));
+    if (!bootLinkUp())
         return;
-    }
 
     add_msg(QStringLiteral("read start......"));
     if (!boot.exchange(CmdReadStart, 1, 0, kReadStartWaitMs)) {
@@ -426,22 +432,12 @@ void Form15::Command5_Click()
         return;
     boot.clearAbort();
 
-    const quint64 s = hexAddress(Text1->text());
-    if (!startOk(s)) {
-        add_msg(QStringLiteral("START address ERROR!!!!"));
+    quint64 s = 0, e = 0;
+    if (!burnRange(s, e))
         return;
-    }
-    const quint64 e = hexAddress(Text2->text());
-    if (!endOk(s, e)) {
-        add_msg(QStringLiteral("END address ERROR!!!!"));
-        return;
-    }
 
-    add_msg(QStringLiteral("boot link wait......"));
-    if (!boot.linkUp()) {
-        add_msg(QStringLiteral("boot link No Ack!!!!"));
+    if (!bootLinkUp())
         return;
-    }
     add_msg(QStringLiteral("Erase start......"));
     if (boot.exchange(CmdErase, 1, pageField(s, e), kEraseWaitMs))
         add_msg(QStringLiteral("Erase OK!!!!"));

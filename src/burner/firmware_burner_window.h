@@ -54,6 +54,10 @@ protected:
 private:
     void Text5_Change();
     void progressStep(int &k);
+    // The burn and erase range from the address boxes; false (logged) when refused.
+    bool burnRange(quint64 &s, quint64 &e);
+    // Links up with the boot loader; false (logged) without its answer.
+    bool bootLinkUp();
     bool readBackDialog(QString &path);
     bool writeReadBack(const QString &path, const QByteArray &img);
 

@@ -92,6 +92,13 @@ void RadioLink::send_if_busy()
         send_uart();
 }
 
+void RadioLink::discardInput()
+{
+    MSComm1.clearInBuffer();
+    MSComm1.setRThreshold(1);
+    RxState = 0;
+}
+
 void RadioLink::onComm(int event)
 {
     if (event != comEvReceive)

@@ -43,6 +43,10 @@ public:
     // send_uart only while a main-window write or read runs.
     void send_if_busy();
 
+    // Drops the input waiting on the port, turns receive events on and makes
+    // the frame receiver wait for a command byte.
+    void discardInput();
+
     // Sends the built request and waits for the reply with the watchdog's
     // tries (as many as RetryCnt leaves); 1 on a reply, 0 when given up.
     int16_t Pc_Send_dt();

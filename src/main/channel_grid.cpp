@@ -5,8 +5,7 @@
 #include "main/option_dropdowns.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
-#include <QApplication>
-#include <QKeyEvent>
+#include "platform/vb_widgets.h"
 #include <array>
 #include <cmath>
 
@@ -26,13 +25,6 @@ Form1 &F() { return *form1(); }
 const QString kCustomEn = QStringLiteral("Custom");
 const QString kCustomCn = QStringLiteral("自定义");
 const QString kCdcss = QStringLiteral("CDCSS");
-
-// Enter moves on to the next control, as a Tab would.
-void sendTab()
-{
-    if (QWidget *w = QApplication::focusWidget())
-        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-}
 
 void setTabStop(QWidget *w, bool on) { w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
 

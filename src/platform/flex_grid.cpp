@@ -1,5 +1,6 @@
 #include "platform/flex_grid.h"
 #include <QHeaderView>
+#include <QLineEdit>
 
 namespace Platform {
 
@@ -164,6 +165,28 @@ void FlexGrid::refreshItems()
     // The current cell starts at the first cell that is no header.
     if (row() < 0 || col() < 0 || isFixedCell(row(), col()))
         setRowCol(m_fixedRows, m_fixedCols);
+}
+
+void openCellEditor(FlexGrid *grid, QLineEdit *editor, int16_t &editRow, int16_t &editCol)
+{
+    if (grid->row() < 1 || grid->col() < 1)
+        return;
+    editRow = static_cast<int16_t>(grid->row());
+    editCol = static_cast<int16_t>(grid->col());
+    const QRect cell = grid->cellRect();
+    editor->setGeometry(QRect(grid->mapTo(editor->parentWidget(), cell.topLeft()), cell.size()));
+    editor->setText(grid->text());
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+}
+
+void commitCellEditor(FlexGrid *grid, QLineEdit *editor, int16_t editRow, int16_t editCol)
+{
+    if (editRow == 0 || editCol == 0)
+        return;
+    grid->setTextMatrix(editRow, editCol, editor->text());
+    editor->hide();
 }
 
 } // namespace Platform

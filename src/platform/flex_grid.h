@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QTableWidget>
 #include <QVector>
+#include <cstdint>
+
+class QLineEdit;
 
 namespace Platform {
 
@@ -92,5 +95,14 @@ private:
     int m_fixedCols = 1;
     QVector<int> m_align;
 };
+
+// In-place editing as the grid windows do it: a text box of the window laid
+// over a cell. editRow and editCol name the cell it is bound to (0 in either:
+// none).
+// Binds the editor to the current cell, unless that lies in row or column 0,
+// and shows it over the cell holding the cell's text, with the focus.
+void openCellEditor(FlexGrid *grid, QLineEdit *editor, int16_t &editRow, int16_t &editCol);
+// Puts the editor's text into its bound cell and hides it; nothing when unbound.
+void commitCellEditor(FlexGrid *grid, QLineEdit *editor, int16_t editRow, int16_t editCol);
 
 } // namespace Platform

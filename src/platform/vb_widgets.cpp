@@ -1,5 +1,6 @@
 #include "platform/vb_widgets.h"
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -207,6 +208,12 @@ void VbCombo::wheelEvent(QWheelEvent *e)
         return;
     }
     e->ignore();
+}
+
+void sendTab()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 } // namespace Platform

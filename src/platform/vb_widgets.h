@@ -78,4 +78,7 @@ private:
     bool m_quiet = false;
 };
 
+// Moves the focus on as a Tab key would (what Enter does in the key filters).
+void sendTab();
+
 } // namespace Platform

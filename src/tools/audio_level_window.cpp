@@ -1,11 +1,9 @@
 #include "tools/audio_level_window.h"
 #include "link/frames.h"
 #include "link/module1.h"
-#include "link/radio_link.h"
 #include "main/form1.h"
 #include "platform/convert.h"
-#include "platform/msgbox.h"
-#include "platform/pump.h"
+#include "tools/tool_exchange.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -104,15 +102,9 @@ void Form7::Form_Load()
 
 bool Form7::pack_rdvol_cmd()
 {
-    if (CmdPar1 < 0 || CmdPar1 > 255 || CmdPar2 < 0 || CmdPar2 > 255)
-        return false;
-    SendBuf[0] = 0x56;
-    SendBuf[1] = 3;
-    SendBuf[2] = static_cast<uint8_t>(CmdPar1);
-    SendBuf[3] = static_cast<uint8_t>(CmdPar2);
-    SendBuf[4] = 7;
-    Link::finish_frame();
-    return true;
+    // 56h, 03h, CmdPar1, CmdPar2, 07h, checksum.
+    const int16_t tail[1] = {7};
+    return Link::pack_Data_Cmd(0x56, tail, 1, 1);
 }
 
 bool Form7::pack_wrvol_cmd()
@@ -142,69 +134,21 @@ void Form7::Show_Vol()
 void Form7::Command1_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return; // another exchange is waiting on the shared flags
-    auto &L = Link::link();
-    if (!L.MSComm1.portOpen()) {
-        Platform::msgBox(MsgText[17]);
-        return;
-    }
-    OpDone = 0;
-    MonitOn = 0;
-    for (int i = 0; i <= 17; ++i)
-        RxData[i] = 0;
-    L.Timer1.setEnabled(false);
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    RetryCnt = 0;
-    if (!L.toolSendAndWait([this] { return pack_rdvol_cmd(); }, 0, 1000)) {
-        if (!Platform::exiting())
-            Platform::msgBox(MsgText[23]);
-        return;
-    }
-    RetryCnt = 2;
-    L.Timer3.setEnabled(false);
-    L.Timer3.setInterval(5000);
-    TimeOut = 0;
-    Show_Vol();
-    Platform::msgBox(MsgText[22]);
-    OpDone = 1;
-    L.Timer1.setEnabled(true);
-    L.Timer1.setInterval(1000);
+    ToolExchange::Steps s;
+    s.build = [this] { return pack_rdvol_cmd(); };
+    s.answered = [this] { Show_Vol(); };
+    ToolExchange::read(s);
 }
 
 void Form7::Command2_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    auto &L = Link::link();
-    OpDone = 0;
-    MonitOn = 0;
-    L.Timer1.setEnabled(false);
-    if (Form1 *f = form1())
-        f->Timer2.setEnabled(false);
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    RetryCnt = 0;
+    ToolExchange::Steps s;
     // A box that is no byte ends the write before anything more is sent,
     // reported as a failure.
-    if (!L.toolSendAndWait([this] { return pack_wrvol_cmd(); }, 0, 1000)) {
-        if (Platform::exiting())
-            return;
-        if (Form1 *f = form1()) {
-            f->StatusPanel[0]->setText(QString());
-            f->StatusPanel[0]->setText(MsgText[7]);
-        }
-        Platform::msgBox(MsgText[7]);
-        return;
-    }
-    Platform::msgBox(QStringLiteral("OK"), Platform::vbOKOnly, MsgText[24]);
-    OpDone = 1;
-    L.Timer1.setEnabled(true);
-    L.Timer1.setInterval(1000);
+    s.build = [this] { return pack_wrvol_cmd(); };
+    s.answered = ToolExchange::adjustedOk;
+    ToolExchange::write(s);
 }
 
 void showForm7()

@@ -5,20 +5,16 @@
 #include "main/form1.h"
 #include "platform/codepage.h"
 #include "platform/convert.h"
-#include "platform/filedialog.h"
 #include "platform/flex_grid.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
-#include <QApplication>
-#include <QFile>
+#include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -41,15 +37,6 @@ const QString kReadError = QStringLiteral("REG 读 出错!!");
 
 constexpr int kCols = 4;
 constexpr int kVoltCol1 = 1, kVoltCol2 = 2, kRssiCol = 3;
-// A table file is about a kilobyte: a wrongly chosen big file is not read whole.
-constexpr qint64 kMaxFileBytes = 1 << 20;
-
-// Enter moves on to the next control, as a Tab would.
-void sendTab()
-{
-    if (QWidget *w = QApplication::focusWidget())
-        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-}
 
 // Halves to the even neighbour as the decimal text means the value: 0.11 V is
 // exactly 8.5 steps, though 0.11 * 100 * 255 / 330 comes out a hair above it.
@@ -59,26 +46,6 @@ double roundHalfEven(double x)
     if (std::fabs(x - f - 0.5) < 1e-9)
         return std::fmod(f, 2.0) == 0 ? f : f + 1;
     return std::nearbyint(x);
-}
-
-// A line ends at CR LF, LF or CR; a last line without its end still counts.
-QStringList splitLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(Platform::fromAnsi(bytes.mid(start, i - start)));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(Platform::fromAnsi(bytes.mid(start)));
-    return lines;
 }
 
 const char *headerOf(int col)
@@ -238,28 +205,9 @@ void Form12::HScroll4_Change() { Text4->setText(QString::number(HScroll4->value(
 
 // ------------------------------------------------------------ cell editor
 
-void Form12::SetText()
-{
-    if (EditCol == 0 || EditRow == 0)
-        return;
-    MSFlexGrid1->setTextMatrix(EditRow, EditCol, CellEditor->text());
-    CellEditor->hide();
-}
+void Form12::SetText() { Platform::commitCellEditor(MSFlexGrid1, CellEditor, EditRow, EditCol); }
 
-void Form12::MSFlexGrid1_Click()
-{
-    FlexGrid *g = MSFlexGrid1;
-    if (g->row() < 1 || g->col() < 1)
-        return;
-    EditCol = static_cast<int16_t>(g->col());
-    EditRow = static_cast<int16_t>(g->row());
-    const QRect cell = g->cellRect();
-    CellEditor->setGeometry(QRect(g->mapTo(this, cell.topLeft()), cell.size()));
-    CellEditor->setText(g->text());
-    CellEditor->show();
-    CellEditor->raise();
-    CellEditor->setFocus();
-}
+void Form12::MSFlexGrid1_Click() { Platform::openCellEditor(MSFlexGrid1, CellEditor, EditRow, EditCol); }
 
 void Form12::CellEditor_KeyDown(int key)
 {
@@ -283,7 +231,7 @@ bool Form12::CellEditor_KeyPress(int &key)
     if ((key >= '0' && key <= '9') || key == '.' || key == 8 || key == 127)
         return true;
     if (key == 13)
-        sendTab();
+        Platform::sendTab();
     key = 0;
     return false;
 }
@@ -460,25 +408,16 @@ void Form12::Command5_Click()
 {
     Busy busy(this);
     SetText();
-    Platform::FileDialogCall call;
-    call.save = true;
-    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
-    call.flags = Platform::cdlOFNPathMustExist;
-    call.fileName = QString();
-    m_dialogFile.clear();
-    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
-    if (chosen.cancelled || chosen.fileName.isEmpty())
+    const QString file = GridTextFile::chooseSave(m_dialogFile);
+    if (file.isEmpty())
         return;
-    m_dialogFile = chosen.fileName;
 
     QByteArray bytes;
     for (int c = kVoltCol1; c <= kRssiCol; ++c)
         for (int r = 1; r <= kRows; ++r)
             bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, c)) + "\r\n";
-    QSaveFile f(chosen.fileName);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit();
     // The table would otherwise be taken as kept while nothing was written.
-    if (!ok)
+    if (!GridTextFile::writeWhole(file, bytes))
         msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kBandInfo);
 }
 
@@ -486,23 +425,14 @@ void Form12::Command6_Click()
 {
     Busy busy(this);
     SetText();
-    Platform::FileDialogCall call;
-    call.save = false;
-    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
-    call.flags = Platform::cdlOFNFileMustExist;
-    call.fileName = m_dialogFile;
-    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
-    if (chosen.cancelled || chosen.fileName.isEmpty())
+    const QString file = GridTextFile::chooseOpen(m_dialogFile);
+    if (file.isEmpty())
         return;
-    m_dialogFile = chosen.fileName;
-
-    QFile f(chosen.fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QStringList lines;
+    if (!GridTextFile::readLines(file, lines)) {
         msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kBandInfo);
         return;
     }
-    const QStringList lines = splitLines(f.read(kMaxFileBytes));
-    f.close();
     const int n = qMin<int>(lines.size(), 3 * kRows);
     for (int i = 0; i < n; ++i)
         MSFlexGrid1->setTextMatrix(1 + i % kRows, kVoltCol1 + i / kRows, lines[i]);

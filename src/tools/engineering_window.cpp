@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "tools/band_table_window.h"
+#include "tools/tool_exchange.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,16 +34,6 @@ const SliderSpec kSliders[8] = {
     {0, 254, 53},  // noise narrow
     {0, 254, 53},  // noise wide
 };
-
-// The write's failure report: status panel 1 emptied, then the text; then the box.
-void reportCommFailure()
-{
-    if (Form1 *f = form1()) {
-        f->StatusPanel[0]->setText(QString());
-        f->StatusPanel[0]->setText(MsgText[7]);
-    }
-    Platform::msgBox(MsgText[7]);
-}
 
 } // namespace
 
@@ -152,15 +143,9 @@ void Form3::set_eng_caption()
 
 bool Form3::pack_rdcal_cmd()
 {
-    if (CmdPar1 < 0 || CmdPar1 > 255 || CmdPar2 < 0 || CmdPar2 > 255)
-        return false;
-    SendBuf[0] = 0x54;
-    SendBuf[1] = 3;
-    SendBuf[2] = static_cast<uint8_t>(CmdPar1);
-    SendBuf[3] = static_cast<uint8_t>(CmdPar2);
-    SendBuf[4] = 7;
-    Link::finish_frame();
-    return true;
+    // 54h, 03h, CmdPar1, CmdPar2, 07h, checksum.
+    const int16_t tail[1] = {7};
+    return Link::pack_Data_Cmd(0x54, tail, 1, 1);
 }
 
 bool Form3::pack_wrcal_cmd()
@@ -203,65 +188,22 @@ void Form3::show_cal_data()
 void Form3::Command1_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return; // another exchange is waiting on the shared flags
-    auto &L = Link::link();
-    if (!L.MSComm1.portOpen()) {
-        Platform::msgBox(MsgText[17]);
-        return;
-    }
-    OpDone = 0;
-    MonitOn = 0;
-    for (int i = 0; i <= 17; ++i)
-        RxData[i] = 0;
-    L.Timer1.setEnabled(false);
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    RetryCnt = 0;
-    if (!L.toolSendAndWait([this] { return pack_rdcal_cmd(); }, 0, 1000)) {
-        if (!Platform::exiting())
-            Platform::msgBox(MsgText[23]);
-        return;
-    }
-    RetryCnt = 2;
-    L.Timer3.setEnabled(false);
-    L.Timer3.setInterval(5000);
-    TimeOut = 0;
-    show_cal_data();
-    Platform::msgBox(MsgText[22]);
-    OpDone = 1;
-    L.Timer3.setEnabled(false);
-    L.Timer1.setEnabled(true);
-    L.Timer1.setInterval(1000);
+    ToolExchange::Steps s;
+    s.build = [this] { return pack_rdcal_cmd(); };
+    s.answered = [this] { show_cal_data(); };
+    s.stopTimer3Again = true;
+    ToolExchange::read(s);
 }
 
 void Form3::Command2_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    auto &L = Link::link();
-    OpDone = 0;
-    MonitOn = 0;
-    L.Timer1.setEnabled(false);
-    if (Form1 *f = form1())
-        f->Timer2.setEnabled(false);
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    RetryCnt = 0;
+    ToolExchange::Steps s;
     // The boxes are read again for every try; a box that is no byte ends the
     // write before anything more is sent, reported as a failure.
-    if (!L.toolSendAndWait([this] { return pack_wrcal_cmd(); }, 0, 1000)) {
-        if (!Platform::exiting())
-            reportCommFailure();
-        return;
-    }
-    Platform::msgBox(QStringLiteral("OK"), Platform::vbOKOnly, MsgText[24]);
-    OpDone = 1;
-    L.Timer1.setEnabled(true);
-    L.Timer1.setInterval(1000);
+    s.build = [this] { return pack_wrcal_cmd(); };
+    s.answered = ToolExchange::adjustedOk;
+    ToolExchange::write(s);
 }
 
 void Form3::Command3_Click() { BandTable::showForm12(); }

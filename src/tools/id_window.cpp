@@ -5,7 +5,7 @@
 #include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
-#include "platform/pump.h"
+#include "tools/tool_exchange.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -153,54 +153,38 @@ void Form6::Show_Id()
 void Form6::Command1_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return; // another exchange is waiting on the shared flags
-    auto &L = Link::link();
-    L.MSComm1.clearInBuffer();
-    L.MSComm1.setRThreshold(1);
-    RxState = 0;
-    paintText1(kInactiveBorder);
-
-    const QString t = Text1->text();
-    const double v = Platform::leadingNumber(t);
-    // Only whole numbers 0..4294967295 are IDs (typing gives nothing else).
-    if (t.isEmpty() || v > kMaxId || v < 0 || v != std::floor(v)) {
-        Platform::msgBox(MsgText[27], Platform::vbExclamation, MsgText[1]);
-        paintText1(kRed);
-    } else {
-        // Every try sends the ID checked here, and the success advances that
-        // same ID, even if the box is edited while the reply is awaited.
-        const uint32_t id = static_cast<uint32_t>(v);
-        OpDone = 0;
-        MonitOn = 0;
-        L.Timer1.setEnabled(false);
-        if (Form1 *f = form1())
-            f->Timer2.setEnabled(false);
-        RetryCnt = 0;
-        Command1->setEnabled(false);
-        const bool answered = L.toolSendAndWait(
-            [this, id] {
-                pack_wrid_cmd(id);
-                return true;
-            },
-            0, 1000);
-        if (answered) {
-            paintText1(kGreen);
-            Text2->setText(Platform::shortNum(Platform::leadingNumber(Text2->text()) + 1));
-            Text1->setText(QString::number(static_cast<uint32_t>(id + 1u)));
-            OpDone = 1;
-            L.Timer1.setEnabled(true);
-            L.Timer1.setInterval(1000);
-        } else if (!Platform::exiting()) {
+    // Every try sends the ID checked here, and the success advances that
+    // same ID, even if the box is edited while the reply is awaited.
+    uint32_t id = 0;
+    ToolExchange::Steps s;
+    s.prepare = [this, &id] {
+        Link::link().discardInput();
+        paintText1(kInactiveBorder);
+        const QString t = Text1->text();
+        const double v = Platform::leadingNumber(t);
+        // Only whole numbers 0..4294967295 are IDs (typing gives nothing else).
+        if (t.isEmpty() || v > kMaxId || v < 0 || v != std::floor(v)) {
+            Platform::msgBox(MsgText[27], Platform::vbExclamation, MsgText[1]);
             paintText1(kRed);
-            if (Form1 *f = form1()) {
-                f->StatusPanel[0]->setText(QString());
-                f->StatusPanel[0]->setText(MsgText[7]);
-            }
-            Platform::msgBox(MsgText[7]);
+            return false;
         }
-    }
+        id = static_cast<uint32_t>(v);
+        return true;
+    };
+    s.clearCmdPar = false; // the ID frame carries no parameters
+    s.beforeTries = [this] { Command1->setEnabled(false); };
+    s.build = [this, &id] {
+        pack_wrid_cmd(id);
+        return true;
+    };
+    s.answered = [this, &id] {
+        paintText1(kGreen);
+        Text2->setText(Platform::shortNum(Platform::leadingNumber(Text2->text()) + 1));
+        Text1->setText(QString::number(static_cast<uint32_t>(id + 1u)));
+    };
+    s.failed = [this] { paintText1(kRed); };
+    if (ToolExchange::write(s) == ToolExchange::Outcome::Refused)
+        return;
     Command1->setEnabled(true);
     Command1->setFocus();
 }
@@ -208,46 +192,20 @@ void Form6::Command1_Click()
 void Form6::Command2_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    ToolExchange::Steps s;
+    s.prepare = [this] {
+        Link::link().discardInput();
+        return true;
+    };
+    s.beforeTries = [this] { Command2->setEnabled(false); };
+    s.build = [this] {
+        pack_rdid_cmd();
+        return true;
+    };
+    s.answered = [this] { Show_Id(); };
+    s.afterReadOk = [this] { paintText1(kGreen); };
+    if (ToolExchange::read(s) == ToolExchange::Outcome::Refused)
         return;
-    auto &L = Link::link();
-    if (!L.MSComm1.portOpen()) {
-        Platform::msgBox(MsgText[17]);
-    } else {
-        L.MSComm1.clearInBuffer();
-        L.MSComm1.setRThreshold(1);
-        RxState = 0;
-        OpDone = 0;
-        MonitOn = 0;
-        for (int i = 0; i <= 17; ++i)
-            RxData[i] = 0;
-        L.Timer1.setEnabled(false);
-        Command2->setEnabled(false);
-        CmdPar1 = 0;
-        CmdPar2 = 0;
-        RetryCnt = 0;
-        if (!L.toolSendAndWait(
-                [this] {
-                    pack_rdid_cmd();
-                    return true;
-                },
-                0, 1000)) {
-            if (!Platform::exiting())
-                Platform::msgBox(MsgText[23]);
-        } else {
-            RetryCnt = 2;
-            L.Timer3.setEnabled(false);
-            L.Timer3.setInterval(5000);
-            TimeOut = 0;
-            Show_Id();
-            Platform::msgBox(MsgText[22]);
-            paintText1(kGreen);
-            OpDone = 1;
-            L.Timer1.setEnabled(true);
-            L.Timer1.setInterval(1000);
-        }
-    }
     Command2->setEnabled(true);
 }
 

@@ -4,18 +4,14 @@
 #include "link/radio_link.h"
 #include "main/form1.h"
 #include "platform/codepage.h"
-#include "platform/filedialog.h"
 #include "platform/flex_grid.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
-#include <QApplication>
-#include <QFile>
+#include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace Module1;
@@ -35,36 +31,7 @@ const QString kRegEmpty = QStringLiteral("Reg Empty!!");
 const QString kReadError = QStringLiteral("REG 读 出错!!");
 const QString kReadOk = QStringLiteral("REG 读 OK!!");
 
-// A register file is 20 short lines: a wrongly chosen big file is not read whole.
-constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr qint64 kHexCap = 0xFFFFFFFLL;
-
-// Enter moves on to the next control, as a Tab would.
-void sendTab()
-{
-    if (QWidget *w = QApplication::focusWidget())
-        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-}
-
-// A line ends at CR LF, LF or CR; a last line without its end still counts.
-QStringList splitLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(Platform::fromAnsi(bytes.mid(start, i - start)));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(Platform::fromAnsi(bytes.mid(start)));
-    return lines;
-}
 
 QString hexText(int v) { return QString::number(v, 16).toUpper(); }
 
@@ -206,6 +173,25 @@ bool Form9::checkEncodable(int from, int to, bool values)
     return true;
 }
 
+int Form9::loopRows(bool values)
+{
+    SetText();
+    const int n = Chk_RegTot();
+    if (n == 0) {
+        msgBox(QStringLiteral("地址不能为空!!"), vbOKOnly, kRegEmpty);
+        return 0;
+    }
+    if (values && Chk_RegDt() == 0) {
+        msgBox(QStringLiteral("数据不能为空!!"), vbOKOnly, kRegEmpty);
+        return 0;
+    }
+    // A row that cannot be encoded is refused before the first one goes out,
+    // so the radio never keeps part of a table.
+    if (!checkEncodable(1, n, values))
+        return 0;
+    return n;
+}
+
 void Form9::showReply(int row)
 {
     MSFlexGrid1->setTextMatrix(row, kAddrCol, hexText(RxData[0]));
@@ -214,28 +200,9 @@ void Form9::showReply(int row)
 
 // ------------------------------------------------------------ editor
 
-void Form9::SetText()
-{
-    if (EditRow == 0 || EditCol == 0)
-        return;
-    MSFlexGrid1->setTextMatrix(EditRow, EditCol, Text1->text());
-    Text1->hide();
-}
+void Form9::SetText() { Platform::commitCellEditor(MSFlexGrid1, Text1, EditRow, EditCol); }
 
-void Form9::MSFlexGrid1_DblClick()
-{
-    FlexGrid *g = MSFlexGrid1;
-    if (g->row() < 1 || g->col() < 1)
-        return;
-    EditRow = static_cast<int16_t>(g->row());
-    EditCol = static_cast<int16_t>(g->col());
-    const QRect cell = g->cellRect();
-    Text1->setGeometry(QRect(g->mapTo(this, cell.topLeft()), cell.size()));
-    Text1->setText(g->text());
-    Text1->show();
-    Text1->raise();
-    Text1->setFocus();
-}
+void Form9::MSFlexGrid1_DblClick() { Platform::openCellEditor(MSFlexGrid1, Text1, EditRow, EditCol); }
 
 void Form9::Text1_KeyDown(int key)
 {
@@ -254,7 +221,7 @@ bool Form9::Text1_KeyPress(int &key)
     if ((key >= 48 && key <= 102) || key == 46 || key == 127 || key == 8)
         return true;
     if (key == 13)
-        sendTab();
+        Platform::sendTab();
     key = 0;
     return false;
 }
@@ -314,14 +281,8 @@ void Form9::Command4_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
-    SetText();
-    const int n = Chk_RegTot();
-    if (n == 0) {
-        msgBox(QStringLiteral("地址不能为空!!"), vbOKOnly, kRegEmpty);
-        return;
-    }
-    // An address that does not fit its byte is refused before anything is sent.
-    if (!checkEncodable(1, n, false))
+    const int n = loopRows(false);
+    if (n == 0)
         return;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
         // A cell edited while the row before waited is checked again.
@@ -347,19 +308,8 @@ void Form9::storeRecords(int cmd)
     Link::OperationScope op;
     if (!op.ok())
         return;
-    SetText();
-    const int n = Chk_RegTot();
-    if (n == 0) {
-        msgBox(QStringLiteral("地址不能为空!!"), vbOKOnly, kRegEmpty);
-        return;
-    }
-    if (Chk_RegDt() == 0) {
-        msgBox(QStringLiteral("数据不能为空!!"), vbOKOnly, kRegEmpty);
-        return;
-    }
-    // A record that cannot be encoded is refused before the first one goes out,
-    // so the radio never keeps part of a table.
-    if (!checkEncodable(1, n, true))
+    const int n = loopRows(true);
+    if (n == 0)
         return;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
         // A cell edited while the record before waited is checked again, so
@@ -389,23 +339,14 @@ void Form9::Command6_Click()
 {
     Busy busy(this);
     SetText();
-    Platform::FileDialogCall call;
-    call.save = false;
-    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
-    call.flags = Platform::cdlOFNFileMustExist;
-    call.fileName = m_dialogFile;
-    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
-    if (chosen.cancelled || chosen.fileName.isEmpty())
+    const QString file = GridTextFile::chooseOpen(m_dialogFile);
+    if (file.isEmpty())
         return;
-    m_dialogFile = chosen.fileName;
-
-    QFile f(chosen.fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QStringList lines;
+    if (!GridTextFile::readLines(file, lines)) {
         msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kRfReg);
         return;
     }
-    const QStringList lines = splitLines(f.read(kMaxFileBytes));
-    f.close();
     for (int k = 0; k < kRegs && 2 * k < lines.size(); ++k) {
         MSFlexGrid1->setTextMatrix(k + 1, kAddrCol, lines[2 * k]);
         // A last address without its value line gets an empty value, never
@@ -421,26 +362,17 @@ void Form9::Command7_Click()
 {
     Busy busy(this);
     SetText();
-    Platform::FileDialogCall call;
-    call.save = true;
-    call.filter = QStringLiteral("TXT(*.txt)|*.txt");
-    call.flags = Platform::cdlOFNPathMustExist;
-    call.fileName = QString();
-    m_dialogFile.clear();
-    const Platform::FileDialogResult chosen = Platform::fileDialog(call);
-    if (chosen.cancelled || chosen.fileName.isEmpty())
+    const QString file = GridTextFile::chooseSave(m_dialogFile);
+    if (file.isEmpty())
         return;
-    m_dialogFile = chosen.fileName;
 
     QByteArray bytes;
     for (int r = 1; r <= kRegs; ++r) {
         bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kAddrCol)) + "\r\n";
         bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kDataCol)) + "\r\n";
     }
-    QSaveFile f(chosen.fileName);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit();
     // The table would otherwise be taken as kept while nothing was written.
-    if (!ok)
+    if (!GridTextFile::writeWhole(file, bytes))
         msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kRfReg);
 }
 

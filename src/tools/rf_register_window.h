@@ -68,6 +68,10 @@ private:
     // Rows from..to whose address (and, with values, value) fits; else reports
     // the first that does not and returns false.
     bool checkEncodable(int from, int to, bool values);
+    // The rows a record loop goes through, the editor committed first: the
+    // leading filled ones. 0 (reported) when there is none, when (with values)
+    // a row lacks its value, or when a row does not fit.
+    int loopRows(bool values);
     void storeRecords(int cmd);
 
     // The dialog control keeps its file name from one dialog to the next.
