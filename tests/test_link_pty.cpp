@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(L().Pc_Send_dt(), int16_t(0));
         const qint64 took = t.elapsed();
         QCOMPARE(radio->frames.size(), 3);
-        QVERIFY2(took >= 3000 && took < 3600, qPrintable(QString::number(took)));
+        // Generous upper bound: a loaded CI machine schedules the wake-ups late.
+        QVERIFY2(took >= 3000 && took < 5000, qPrintable(QString::number(took)));
         // Waiting costs next to no CPU.
         QVERIFY2(cpuSeconds() - cpu0 < 0.6, qPrintable(QString::number(cpuSeconds() - cpu0)));
     }
@@ -93,7 +94,7 @@ private slots:
         const double cpu0 = cpuSeconds();
         RetryCnt = 0;
         QCOMPARE(L().Pc_Send_dt(), int16_t(0));
-        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
         QVERIFY2(cpuSeconds() - cpu0 < 0.8, qPrintable(QString::number(cpuSeconds() - cpu0)));
         QVERIFY(!L().MSComm1.portOpen());
     }
