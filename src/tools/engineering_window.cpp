@@ -20,11 +20,11 @@ namespace {
 
 QPointer<Form3> g_form3;
 
-struct SliderSpec {
+struct SliderDef {
     int min, max, load;
 };
 // Index = slider number; the load values are set in this order too.
-const SliderSpec kSliders[8] = {
+const SliderDef kSliders[8] = {
     {0, 0, 0},
     {10, 254, 42}, // RSSI narrow
     {10, 254, 40}, // RSSI wide
