@@ -7,32 +7,21 @@
 #include "main/form1.h"
 #include "main_window_env.h"
 #include "tools/audio_level_window.h"
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
+using TestHelpers::language;
+using TestHelpers::boxTexts;
 using Platform::timeGetTime;
 
 namespace {
-
-QByteArray language(const QString &lang)
-{
-    return QStringLiteral("[config]\r\nLang=%1\r\n").arg(lang).toLatin1();
-}
 
 Form7 *openForm7()
 {
     showForm7();
     return form7();
-}
-
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
-
-QStringList boxTexts(const MsgBoxRecorder &r)
-{
-    QStringList l;
-    for (const auto &c : r.calls)
-        l << c.prompt;
-    return l;
 }
 
 // Boxes in wire order: MIC, Vol01..Vol08, PMIC.

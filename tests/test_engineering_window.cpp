@@ -10,32 +10,21 @@
 #include "platform/codepage.h"
 #include "platform/vbtimer.h"
 #include "tools/engineering_window.h"
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
+using TestHelpers::language;
+using TestHelpers::boxTexts;
 using Platform::timeGetTime;
 
 namespace {
-
-QByteArray language(const QString &lang)
-{
-    return QStringLiteral("[config]\r\nLang=%1\r\n").arg(lang).toLatin1();
-}
 
 Form3 *openForm3()
 {
     showForm3();
     return form3();
-}
-
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
-
-QStringList boxTexts(const MsgBoxRecorder &r)
-{
-    QStringList l;
-    for (const auto &c : r.calls)
-        l << c.prompt;
-    return l;
 }
 
 } // namespace

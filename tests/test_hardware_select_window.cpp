@@ -8,15 +8,15 @@
 #include "tools/hardware_select_window.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
 using HardwareSelect::Form10;
 using Platform::VbCombo;
 
 namespace {
-
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 void type(VbCombo *c, const QString &text)
 {

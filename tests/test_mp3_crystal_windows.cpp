@@ -9,15 +9,15 @@
 #include "tools/mp3_level_window.h"
 #include <QPushButton>
 #include <QScrollBar>
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
 using Crystal::Form14;
 using Mp3Level::Form11;
 
 namespace {
-
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 template <typename W> W *openTool(QPointer<W> &slot)
 {

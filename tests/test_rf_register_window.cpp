@@ -13,16 +13,16 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
 using RfRegister::Form9;
 
 namespace {
 
 QByteArray reply(const QByteArray &data) { return SimRadio::replyFrame(0x45, data); }
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);

@@ -8,14 +8,14 @@
 #include "platform/vb_widgets.h"
 #include "tools/test_mode_window.h"
 #include <QPushButton>
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
+using TestHelpers::hex;
 using TestMode::Form4;
 
 namespace {
-
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 // A reply frame of the monitor stream arriving on the line, as one receive event.
 void stream(const QList<QByteArray> &datas)
