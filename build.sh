@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build.
+# Configures and builds into ./build, or with --sanitize into ./build-sanitize
+# with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-if [ -f build/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/CMakeCache.txt; then
-  rm -rf build
+dir=build
+extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-sanitize
+  extra=(-DRADIO_SANITIZE=ON)
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+# A compiler job takes up to about 1 GB here: keep to what memory allows.
+jobs=$(nproc)
+mem_gb=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${mem_gb:-0}" -ge 1 ] && [ "$mem_gb" -lt "$jobs" ]; then jobs=$mem_gb; fi
+cmake --build "$dir" -j"$jobs"
