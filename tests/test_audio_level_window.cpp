@@ -285,7 +285,9 @@ private slots:
             return answer ? SimRadio::replyFrame(0x45, hex("013f0203040506070809")) : QByteArray();
         };
         (write ? f->Command2 : f->Command1)->click();
-        QCOMPARE(alive, QList<bool>(answer ? 1 : 3, true));
+        // Closing ends the exchange: nothing more is sent and nothing shown for it.
+        QCOMPARE(alive, QList<bool>{true});
+        QCOMPARE(env.boxes.calls.size(), 0);
         QVERIFY(!f.isNull());
         QVERIFY(!f->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -17,10 +17,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include "test_helpers.h"
 #include <QtTest>
 
 using namespace Module1;
 using BandTable::Form12;
+using Platform::VbText;
 
 namespace {
 
@@ -718,7 +720,7 @@ private slots:
         QCOMPARE(x.cell(1, 1), QString());
     }
 
-    // Closed while a read waits: the read ends normally, then the window goes.
+    // Closed while a read waits: the read ends there, then the window goes.
     void closedDuringReadIsDeletedAfterIt()
     {
         Fixture x;
@@ -730,9 +732,150 @@ private slots:
             return reply(pages[static_cast<uint8_t>(fr[2]) & 3]);
         };
         x.f->Command1->click();
-        QCOMPARE(x.env.radio.frames.size(), 4);
+        QCOMPARE(x.env.radio.frames.size(), 2);
+        QCOMPARE(x.env.boxes.calls.size(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
+    }
+
+    // Whatever a read's outcome, the editor bound before it is unbound after
+    // it: the next leave-cell or write does not commit its old text over what
+    // the read showed.
+    void readUnbindsTheEditor_data()
+    {
+        QTest::addColumn<int>("silentPage"); // -1: every page answered
+        QTest::addColumn<int>("shortPage");  // -1: none short
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("read completes") << -1 << -1 << "REG 读 OK!!";
+        QTest::newRow("page 2 unanswered") << 2 << -1 << "REG 读 出错!!";
+        QTest::newRow("page 3 short") << -1 << 3 << "REG 读 出错!!";
+    }
+    void readUnbindsTheEditor()
+    {
+        QFETCH(int, silentPage);
+        QFETCH(int, shortPage);
+        QFETCH(QString, prompt);
+        Fixture x;
+        CmdPar2 = 0;
+        x.env.radio.responder = [&](const QByteArray &fr) {
+            const int page = static_cast<uint8_t>(fr[2]);
+            if (static_cast<uint8_t>(fr[0]) != 0x67)
+                return reply(QByteArray());
+            if (page == silentPage)
+                return QByteArray();
+            return reply(page == shortPage ? ramp(128).left(5) : ramp(128));
+        };
+        x.clickCell(3, 1);
+        QVERIFY(x.f->CellEditor->isVisible());
+        x.f->CellEditor->setText(QStringLiteral("2.5"));
+
+        x.f->Command1->click();
+
+        QCOMPARE(TestHelpers::boxTexts(x.env.boxes).last(), prompt);
+        QVERIFY(!x.f->CellEditor->isVisible());
+        QCOMPARE(int(x.f->EditRow), 0);
+        QCOMPARE(int(x.f->EditCol), 0);
+        QCOMPARE(x.cell(3, 1), QStringLiteral("1.68"));
+        x.grid()->setRowCol(5, 2); // leave the cell
+        QCOMPARE(x.cell(3, 1), QStringLiteral("1.68"));
+        x.f->Command2->click();
+        QCOMPARE(x.cell(3, 1), QStringLiteral("1.68"));
+        const QByteArray page0 = x.env.radio.frames[x.env.radio.frames.size() - 4];
+        QCOMPARE(static_cast<uint8_t>(page0[2]), uint8_t(0));
+        QCOMPARE(static_cast<uint8_t>(page0[3 + 3]), uint8_t(130));
+    }
+
+    // The write's pages are built before the first goes out: a cell edited or
+    // emptied while page 0 waits, or a file loaded meanwhile, does not change
+    // what the later pages send; the load is kept out.
+    void changesDuringTheWriteAreNotSent_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("RX volt edited") << "edit";
+        QTest::newRow("RSSI emptied") << "empty";
+        QTest::newRow("file loaded") << "load";
+    }
+    void changesDuringTheWriteAreNotSent()
+    {
+        QFETCH(QString, change);
+        Fixture x;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("other.txt"));
+        QByteArray file;
+        for (int i = 0; i < 60; ++i)
+            file += "3\r\n";
+        writeFile(path, file);
+        CmdPar2 = 0;
+        x.fillColumn(1, QStringLiteral("1.7"));
+        x.fillColumn(2, QStringLiteral("1.66"));
+        x.fillColumn(3, QStringLiteral("40"));
+        bool changed = false;
+        x.env.radio.responder = [&](const QByteArray &) {
+            if (!changed) {
+                changed = true;
+                if (change == QLatin1String("edit")) {
+                    x.setCell(4, 2, QStringLiteral("3.3"));
+                } else if (change == QLatin1String("empty")) {
+                    x.setCell(7, 3, QString());
+                } else {
+                    x.env.dialogs.choose(path);
+                    x.f->Command6->click();
+                }
+            }
+            return reply(QByteArray());
+        };
+
+        x.f->Command2->click();
+
+        QVERIFY(changed);
+        QCOMPARE(x.env.radio.frames.size(), 4);
+        QCOMPARE(x.env.radio.frames[0].toHex(), pageFrame(0, 0, QByteArray(20, char(131))).toHex());
+        QCOMPARE(x.env.radio.frames[1].toHex(), pageFrame(1, 0, QByteArray(20, char(131))).toHex());
+        QCOMPARE(x.env.radio.frames[2].toHex(), pageFrame(2, 0, QByteArray(20, char(128))).toHex());
+        QCOMPARE(x.env.radio.frames[3].toHex(), pageFrame(3, 0, QByteArray(20, char(40))).toHex());
+        QCOMPARE(TestHelpers::boxTexts(x.env.boxes), QStringList{QStringLiteral("write ok!!")});
+        if (change == QLatin1String("load")) {
+            QCOMPARE(x.env.dialogs.calls.size(), 0);
+            QCOMPARE(x.cell(1, 1), QStringLiteral("1.7"));
+        }
+    }
+
+    // After a read whose row 1 or row 9 RSSI the slider cannot hold, a later
+    // read whose RSSI the slider already shows still puts it into the box,
+    // and the segment adjust sends that.
+    void rssiBoxFollowsEveryRead_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("outside");
+        QTest::newRow("row 1 below the range") << 1 << 5;
+        QTest::newRow("row 9 above the range") << 9 << 255;
+    }
+    void rssiBoxFollowsEveryRead()
+    {
+        QFETCH(int, row);
+        QFETCH(int, outside);
+        Fixture x;
+        CmdPar2 = 0;
+        QByteArray pages[4] = {ramp(128), ramp(0), ramp(0), QByteArray(20, char(21))};
+        pages[3][row - 1] = char(outside);
+        x.answerPages(pages);
+        VbText *box = row == 1 ? x.f->Text3 : x.f->Text4;
+        QScrollBar *slider = row == 1 ? x.f->HScroll3 : x.f->HScroll4;
+        x.f->Command1->click();
+        QCOMPARE(box->text(), QString::number(outside));
+        QCOMPARE(slider->value(), 21);
+
+        pages[3][row - 1] = char(21);
+        x.answerPages(pages);
+        x.f->Command1->click();
+        QCOMPARE(slider->value(), 21);
+        QCOMPARE(box->text(), QStringLiteral("21"));
+
+        x.env.radio.frames.clear();
+        x.env.radio.responder = [](const QByteArray &) { return reply(QByteArray()); };
+        x.f->Command7->click();
+        QCOMPARE(x.env.radio.frames.size(), 4);
+        QCOMPARE(x.env.radio.frames[3].mid(4, 15).toHex(), QByteArray(15, char(21)).toHex());
     }
 };
 

@@ -400,7 +400,9 @@ private slots:
             return answer ? SimRadio::replyFrame(0x45, hex("00000001")) : QByteArray();
         };
         (write ? f->Command1 : f->Command2)->click();
-        QCOMPARE(alive, QList<bool>(answer ? 1 : 3, true));
+        // Closing ends the exchange: nothing more is sent and nothing shown for it.
+        QCOMPARE(alive, QList<bool>{true});
+        QCOMPARE(env.boxes.calls.size(), 0);
         QVERIFY(!f.isNull());
         QVERIFY(!f->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -284,37 +284,130 @@ private slots:
         QCOMPARE(x.env.boxes.calls[0].title, title);
     }
 
-    // A row edited into something it cannot send while the row before waits
-    // is refused as such, not reported as a port fault.
-    void rowEditedDuringTheLoopIsRefused_data()
+    // Every record of a loop is built and checked before the first goes out:
+    // a row emptied or edited while a record waits, or a file loaded
+    // meanwhile, does not change what is sent; the load is kept out.
+    void changesDuringTheLoopAreNotSent_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("col");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("prompt");
-        for (const char *b : {"Read RFIC", "Save To EEP", "Write RFIC"})
-            QTest::addRow("%s, address", b) << b << 1 << "1FF" << "地址超出范围!!";
-        for (const char *b : {"Save To EEP", "Write RFIC"})
-            QTest::addRow("%s, value", b) << b << 2 << "12345" << "数据超出范围!!";
+        QTest::addColumn<int>("col");      // 0: a file is loaded instead
+        QTest::addColumn<QString>("text"); // put into row 2
+        for (const char *b : {"Read RFIC", "Save To EEP", "Write RFIC"}) {
+            QTest::addRow("%s, address emptied", b) << b << 1 << "";
+            QTest::addRow("%s, address above FF", b) << b << 1 << "1FF";
+            QTest::addRow("%s, address edited", b) << b << 1 << "7E";
+            QTest::addRow("%s, file loaded", b) << b << 0 << "";
+        }
+        for (const char *b : {"Save To EEP", "Write RFIC"}) {
+            QTest::addRow("%s, value emptied", b) << b << 2 << "";
+            QTest::addRow("%s, value above FFFF", b) << b << 2 << "12345";
+            QTest::addRow("%s, value edited", b) << b << 2 << "BEEF";
+        }
     }
-    void rowEditedDuringTheLoopIsRefused()
+    void changesDuringTheLoopAreNotSent()
     {
         QFETCH(QString, button);
         QFETCH(int, col);
         QFETCH(QString, text);
+        Fixture x;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("other.txt"));
+        writeFile(path, "77\r\n7777\r\n78\r\n7878\r\n79\r\n7979\r\n");
+        for (int r = 1; r <= 3; ++r)
+            x.setRow(r, QString::number(r), QString::number(11 * r));
+        bool changed = false;
+        x.env.radio.responder = [&](const QByteArray &fr) {
+            if (!changed) {
+                changed = true;
+                if (col == 0) {
+                    x.env.dialogs.choose(path);
+                    x.f->Command6->click();
+                } else {
+                    x.grid()->setTextMatrix(2, col, text);
+                }
+            }
+            return reply(QByteArray(1, fr[3]) + hex("0007"));
+        };
+
+        x.button(button)->click();
+
+        QVERIFY(changed);
+        QList<QByteArray> expected;
+        for (int r = 1; r <= 3; ++r) {
+            QByteArray rec;
+            if (button == QLatin1String("Read RFIC")) {
+                rec = SimRadio::requestFrame(0x62, QByteArray(1, char(r - 1)) + QByteArray(1, char(r)) + hex("05"));
+            } else {
+                rec = QByteArray(1, char(r - 1)) + hex("03") + QByteArray(1, char(r)) + hex("00") +
+                      QByteArray(1, char(0x11 * r));
+                rec = SimRadio::requestFrame(button == QLatin1String("Write RFIC") ? 0x63 : 0x5F, rec);
+            }
+            expected << rec;
+        }
+        QCOMPARE(x.env.radio.frames.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(x.env.radio.frames[i].toHex(), expected[i].toHex());
+        QCOMPARE(TestHelpers::boxTexts(x.env.boxes),
+                 QStringList{button == QLatin1String("Read RFIC") ? QStringLiteral("REG 读 OK!!")
+                                                                  : QStringLiteral("REG 写 OK!!")});
+        if (col == 0) {
+            QCOMPARE(x.env.dialogs.calls.size(), 0);
+            QVERIFY(x.cell(1, 1) != QStringLiteral("77"));
+        }
+    }
+
+    // Whatever a read's outcome, the editor bound before it is unbound after
+    // it: the next leave-cell or write does not commit its old text over what
+    // the read showed.
+    void readUnbindsTheEditor_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("silentRow"); // request index left unanswered, -1 none
+        QTest::addColumn<int>("shortRow");  // request index answered short, -1 none
+        QTest::addColumn<QString>("prompt");
+        for (const char *b : {"Read EEP", "Read RFIC"}) {
+            QTest::addRow("%s completes", b) << b << -1 << -1 << "REG 读 OK!!";
+            QTest::addRow("%s stops at row 3", b) << b << 2 << -1 << "REG 读 出错!!";
+            QTest::addRow("%s, row 3 short", b) << b << -1 << 2 << "REG 读 出错!!";
+        }
+    }
+    void readUnbindsTheEditor()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, silentRow);
+        QFETCH(int, shortRow);
         QFETCH(QString, prompt);
         Fixture x;
         for (int r = 1; r <= 3; ++r)
             x.setRow(r, QString::number(r), QStringLiteral("1"));
-        x.env.radio.responder = [&](const QByteArray &) {
-            x.grid()->setTextMatrix(2, col, text);
-            return reply(hex("0a0001"));
+        x.env.radio.responder = [&](const QByteArray &fr) {
+            const int cmd = static_cast<uint8_t>(fr[0]);
+            const int row = static_cast<uint8_t>(fr[2]);
+            if (cmd != 0x60 && cmd != 0x62)
+                return reply(QByteArray());
+            if (row == silentRow)
+                return QByteArray();
+            const QByteArray data = QByteArray(1, char(0x10 + row)) + hex("0007");
+            return reply(row == shortRow ? data.left(1) : data);
         };
+        x.doubleClickCell(2, 2);
+        QCOMPARE(int(x.f->EditRow), 2);
+        x.f->Text1->setText(QStringLiteral("99"));
+
         x.button(button)->click();
-        QCOMPARE(x.env.radio.frames.size(), 1);
-        QCOMPARE(x.env.boxes.calls.size(), 1);
-        QVERIFY2(x.env.boxes.calls[0].prompt.startsWith(prompt), qPrintable(x.env.boxes.calls[0].prompt));
-        QCOMPARE(x.env.boxes.calls[0].title, QStringLiteral("RF Reg"));
+
+        QCOMPARE(TestHelpers::boxTexts(x.env.boxes).last(), prompt);
+        QCOMPARE(int(x.f->EditRow), 0);
+        QCOMPARE(int(x.f->EditCol), 0);
+        QVERIFY(!x.f->Text1->isVisible());
+        QCOMPARE(x.cell(2, 2), QStringLiteral("7"));
+        x.grid()->setRowCol(5, 1); // leave the cell
+        QCOMPARE(x.cell(2, 2), QStringLiteral("7"));
+        x.env.radio.frames.clear();
+        x.button(QStringLiteral("Write RFIC"))->click();
+        QCOMPARE(x.cell(2, 2), QStringLiteral("7"));
+        QVERIFY(x.env.radio.frames.size() >= 2);
+        QCOMPARE(x.env.radio.frames[1].mid(4, 3).toHex(), hex("110007").toHex());
     }
 
     // A value missing beyond the leading filled rows still refuses the store.

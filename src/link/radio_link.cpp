@@ -36,6 +36,7 @@ void RadioLink::resetForTest()
     Timer3.setInterval(0);
     m_opActive = false;
     m_waitDepth = 0;
+    m_abandoned = false;
     m_ui = nullptr;
     m_monitor = nullptr;
 }
@@ -45,10 +46,15 @@ bool RadioLink::tryBeginOperation()
     if (busy())
         return false;
     m_opActive = true;
+    m_abandoned = false;
     return true;
 }
 
-void RadioLink::endOperation() { m_opActive = false; }
+void RadioLink::endOperation()
+{
+    m_opActive = false;
+    m_abandoned = false;
+}
 
 void RadioLink::shutdown()
 {
@@ -240,6 +246,8 @@ bool RadioLink::waitReply()
         }
         if (exiting())
             break;
+        if (m_abandoned)
+            break;
         pumpEvents();
         if (TimeOut == 1)
             break;
@@ -253,6 +261,8 @@ int16_t RadioLink::Pc_Send_dt()
     if (m_waitDepth > 0)
         return 0; // another exchange is waiting: its flags must not be disturbed
     for (;;) {
+        if (m_abandoned)
+            return 0;
         send_uart();
         RxReady = 0;
         TimeOut = 0;
@@ -278,6 +288,8 @@ bool RadioLink::toolSendAndWait(const std::function<bool()> &build, int retryPre
     MonitOn = 0;
     RetryCnt = static_cast<int16_t>(retryPreset);
     for (;;) {
+        if (m_abandoned)
+            return false;
         if (!build())
             return false;
         send_uart();

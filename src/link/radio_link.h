@@ -68,6 +68,16 @@ public:
     bool tryBeginOperation();
     void endOperation();
 
+    // The window of the running exchange was closed: its waits end at the
+    // next pump and no further request goes out for it. Cleared when the
+    // operation ends or the next one begins.
+    void abandonExchange()
+    {
+        if (m_opActive)
+            m_abandoned = true;
+    }
+    bool abandoned() const { return m_abandoned; }
+
     // Receiver internals, public for the tests of the frame rules.
     void rx_frame_byte(uint8_t b);
     void rx_line_byte(uint8_t b);
@@ -89,6 +99,7 @@ private:
     std::function<void()> m_monitor;
     bool m_opActive = false;
     int m_waitDepth = 0;
+    bool m_abandoned = false;
 };
 
 inline RadioLink &link() { return RadioLink::instance(); }

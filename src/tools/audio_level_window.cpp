@@ -25,6 +25,8 @@ const int kWireOrder[10] = {9, 1, 2, 3, 4, 5, 6, 7, 8, 10};
 
 Form7::Form7(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Volume"));
     auto *top = new QVBoxLayout(this);

@@ -9,12 +9,14 @@
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
+#include "tools/frame_batch.h"
 #include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -58,6 +60,8 @@ const char *headerOf(int col)
 
 Form12::Form12(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("频段信息"));
 
@@ -244,11 +248,21 @@ void Form12::Command1_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
+    // Whatever the read's outcome, an editor left bound would commit its old
+    // text over what the read showed at the next click or write.
+    struct Unbind {
+        Form12 *f;
+        ~Unbind() { f->unbindEditor(); }
+    } unbind{this};
     for (int k = 0; k < 4; ++k) {
         CmdPar1 = k;
-        if (!Link::pack_pc_cmd(0x67) || Link::link().Pc_Send_dt() != 1) {
-            if (!Platform::exiting())
-                msgBox(kReadError, vbOKOnly, kRfReg);
+        const bool answered = Link::pack_pc_cmd(0x67) && Link::link().Pc_Send_dt() == 1;
+        if (closing())
+            return;
+        // A reply too short for the rows shown would show bytes of an earlier one.
+        if (!answered || (k != 1 && RxLen < kLabelled)) {
+            msgBox(kReadError, vbOKOnly, kRfReg);
             return;
         }
         for (int r = 1; r <= kLabelled; ++r) {
@@ -261,29 +275,44 @@ void Form12::Command1_Click()
             }
         }
     }
-    // The segment sliders follow rows 1 and 9 (400.025 and 440.025 MHz). A value
-    // a slider cannot hold leaves the slider where it is and shows in its box,
-    // which is what the segment adjust sends.
-    auto follow = [](QScrollBar *s, VbText *box, double v, const QString &shown) {
-        int16_t i = 0;
-        if (Platform::toInt16(v, i) && i >= s->minimum() && i <= s->maximum())
-            s->setValue(i);
-        else
-            box->setText(shown);
-    };
+    // The segment sliders follow rows 1 and 9 (400.025 and 440.025 MHz).
     const QString v1 = MSFlexGrid1->textMatrix(1, kVoltCol1);
     const QString v9 = MSFlexGrid1->textMatrix(9, kVoltCol1);
     const QString r1 = MSFlexGrid1->textMatrix(1, kRssiCol);
     const QString r9 = MSFlexGrid1->textMatrix(9, kRssiCol);
-    follow(HScroll1, Text1, Platform::leadingNumber(v1) * 100, v1);
-    follow(HScroll2, Text2, Platform::leadingNumber(v9) * 100, v9);
-    follow(HScroll3, Text3, Platform::leadingNumber(r1), r1);
-    follow(HScroll4, Text4, Platform::leadingNumber(r9), r9);
+    followRead(HScroll1, Text1, Platform::leadingNumber(v1) * 100, v1);
+    followRead(HScroll2, Text2, Platform::leadingNumber(v9) * 100, v9);
+    followRead(HScroll3, Text3, Platform::leadingNumber(r1), r1);
+    followRead(HScroll4, Text4, Platform::leadingNumber(r9), r9);
     msgBox(QStringLiteral("REG 读 OK!!"), vbOKOnly, kRfReg);
+}
+
+void Form12::followRead(QScrollBar *slider, VbText *box, double value, const QString &shown)
+{
+    int16_t i = 0;
+    if (!Platform::toInt16(value, i) || i < slider->minimum() || i > slider->maximum()) {
+        // A value the slider cannot hold leaves it where it is; the box,
+        // which the segment adjust sends, shows the value itself.
+        box->setText(shown);
+        return;
+    }
+    slider->setValue(i);
+    // The box is refreshed even when the slider did not move, so that a value
+    // an earlier read put there does not stay.
+    if (slider == HScroll1)
+        HScroll1_Change();
+    else if (slider == HScroll2)
+        HScroll2_Change();
+    else if (slider == HScroll3)
+        HScroll3_Change();
+    else
+        HScroll4_Change();
+}
+
+void Form12::unbindEditor()
+{
     EditCol = 0;
     EditRow = 0;
-    // An editor left open over a cell would show the text the read replaced,
-    // and nothing typed into it could reach a cell any more.
     CellEditor->hide();
 }
 
@@ -292,8 +321,7 @@ bool Form12::pack_band_cmd(int page)
     if (page < 0 || page > 3 || CmdPar2 < 0 || CmdPar2 > 255)
         return false;
     // Page 1 is not shown: its data bytes are left as the previous frame put
-    // them, so in a write it carries exactly what page 0 sent, even when a
-    // cell of column 1 was edited while page 0 waited for its answer.
+    // them, so in a write it carries exactly what page 0 sends.
     const bool keepData = page == 1;
     uint8_t data[kRows];
     if (!keepData) {
@@ -351,16 +379,24 @@ void Form12::writePages()
         unsendableMessage(row, col);
         return;
     }
+    // All four pages are built before the first goes out: cells edited while
+    // a page waits for its answer do not change what the later pages send.
+    FrameBatch pages;
     for (int p = 0; p < 4; ++p) {
         if (!pack_band_cmd(p)) {
-            // Only a cell edited while an earlier page was waiting gets here.
-            if (findUnsendable(row, col))
-                unsendableMessage(row, col);
+            // Only a CmdPar2 out of its byte gets here: nothing was sent.
+            msgBox(kReadError, vbOKOnly, kBandInfo);
             return;
         }
-        if (Link::link().Pc_Send_dt() != 1) {
-            if (!Platform::exiting())
-                msgBox(kReadError, vbOKOnly, kBandInfo);
+        pages.keep();
+    }
+    for (int p = 0; p < pages.size(); ++p) {
+        pages.load(p);
+        const bool answered = Link::link().Pc_Send_dt() == 1;
+        if (closing())
+            return;
+        if (!answered) {
+            msgBox(kReadError, vbOKOnly, kBandInfo);
             return;
         }
     }
@@ -373,6 +409,7 @@ void Form12::Command2_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     writePages();
 }
 
@@ -382,8 +419,9 @@ void Form12::Command4_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const bool ok = Link::pack_pc_cmd(0x6A) && Link::link().Pc_Send_dt() == 1;
-    if (Platform::exiting())
+    if (closing())
         return;
     msgBox(ok ? QStringLiteral("Clear OK!!") : QStringLiteral("Clear出错!!"), vbOKOnly, kRfReg);
 }
@@ -394,6 +432,7 @@ void Form12::Command7_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     for (int r = 1; r <= kLabelled; ++r) {
         const bool low = r <= 8;
         MSFlexGrid1->setTextMatrix(r, kVoltCol1, (low ? Text1 : Text2)->text());
@@ -423,6 +462,10 @@ void Form12::Command5_Click()
 
 void Form12::Command6_Click()
 {
+    // Kept out while an exchange runs: a loaded table would mix with what a
+    // read is showing, row by row.
+    if (m_exchanging)
+        return;
     Busy busy(this);
     SetText();
     const QString file = GridTextFile::chooseOpen(m_dialogFile);

@@ -76,6 +76,13 @@ private:
     bool findUnsendable(int &row, int &col) const;
     void unsendableMessage(int row, int col);
     void writePages();
+    // The editor bound to no cell and hidden: nothing typed before is committed.
+    void unbindEditor();
+    // The segment slider follows a value the read gave; its box shows it either way.
+    void followRead(QScrollBar *slider, Platform::VbText *box, double value, const QString &shown);
+
+    // An exchange of this window is under way: a file load would mix into it.
+    bool m_exchanging = false;
 
     // The dialog control keeps its file name from one dialog to the next.
     QString m_dialogFile;

@@ -22,6 +22,8 @@ static QPointer<Form14> g_form14;
 
 Form14::Form14(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QStringLiteral("RF 晶体修正"));
 
@@ -88,7 +90,11 @@ void Form14::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    if (Link::pack_pc_cmd(0x6D) && Link::link().Pc_Send_dt() == 1) {
+    const bool answered = Link::pack_pc_cmd(0x6D) && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
+    // A reply without the correction byte would show a byte of an earlier one.
+    if (answered && RxLen >= 5) {
         show_crs_val();
         Platform::msgBox(QStringLiteral("读 OK!!"), Platform::vbOKOnly, QStringLiteral("晶体修正"));
     } else {
@@ -103,6 +109,8 @@ void Form14::Command2_Click()
     if (!op.ok())
         return;
     const bool ok = pack_crs_cmd() && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
     Platform::msgBox(ok ? QStringLiteral("晶体修正 写 OK!!") : QStringLiteral("晶体修正 写 出错!!"),
                      Platform::vbOKOnly, QStringLiteral("晶体修正"));
 }

@@ -39,6 +39,8 @@ const SliderDef kSliders[8] = {
 
 Form3::Form3(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form3"));
     auto *top = new QVBoxLayout(this);
 
@@ -242,7 +244,7 @@ void Form3::Command4_Click()
     // Parameters as the previous exchange left them; a value no byte can hold
     // builds nothing and counts as no answer.
     const bool answered = Link::pack_pc_cmd(0x68) && Link::link().Pc_Send_dt() == 1;
-    if (!Platform::exiting()) {
+    if (!closing()) {
         if (answered)
             Platform::msgBox(versionText());
         else

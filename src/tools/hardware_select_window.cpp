@@ -43,6 +43,8 @@ static int16_t positionIn(const VbCombo *c)
 
 Form10::Form10(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("硬件选择"));
 
@@ -157,7 +159,11 @@ void Form10::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    if (Link::pack_pc_cmd(0x65) && Link::link().Pc_Send_dt() == 1) {
+    const bool answered = Link::pack_pc_cmd(0x65) && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
+    // A reply without both bytes would show a byte of an earlier one.
+    if (answered && RxLen >= 2) {
         FM10put_HwDat();
         FM10set_Combo1();
         FM10set_Combo2();
@@ -176,6 +182,8 @@ void Form10::Command2_Click()
     CmdPar1 = 0;
     CmdPar2 = 0;
     const bool ok = FM10get_HwDat() && Link::pack_Data_Cmd(0x64, DataCnt) && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
     Platform::msgBox(ok ? QStringLiteral("硬件选择 写 OK!!") : QStringLiteral("硬件选择 写 出错!!"),
                      Platform::vbOKOnly, QStringLiteral("硬件选择"));
 }

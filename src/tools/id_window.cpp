@@ -27,6 +27,8 @@ constexpr unsigned kWindowBackground = 0x80000005;
 
 Form6::Form6(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form6"));
     auto *top = new QVBoxLayout(this);
     ID = new QGroupBox(this);

@@ -23,6 +23,8 @@ static const int kMin = 1, kMax = 31;
 
 Form11::Form11(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Mp3"));
 
@@ -102,7 +104,11 @@ void Form11::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    const bool ok = Link::pack_pc_cmd(0x69) && Link::link().Pc_Send_dt() == 1 && show_mp3_vol();
+    const bool answered = Link::pack_pc_cmd(0x69) && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
+    // A reply without all eight steps would show bytes of an earlier one.
+    const bool ok = answered && RxLen >= 1 + kSteps && show_mp3_vol();
     Platform::msgBox(ok ? QStringLiteral("Mp3 OK!!") : QStringLiteral("Mp3 读 出错!!"), Platform::vbOKOnly,
                      QStringLiteral("Mp3"));
 }
@@ -114,6 +120,8 @@ void Form11::Command2_Click()
     if (!op.ok())
         return;
     const bool ok = pack_mp3_cmd() && Link::link().Pc_Send_dt() == 1;
+    if (closing())
+        return;
     Platform::msgBox(ok ? QStringLiteral("Mp3 写 OK!!") : QStringLiteral("Mp3 写 出错!!"), Platform::vbOKOnly,
                      QStringLiteral("Mp3"));
 }

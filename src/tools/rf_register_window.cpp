@@ -8,10 +8,12 @@
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
+#include "tools/frame_batch.h"
 #include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Module1;
@@ -39,6 +41,8 @@ QString hexText(int v) { return QString::number(v, 16).toUpper(); }
 
 Form9::Form9(QWidget *parent) : ToolWindow(parent)
 {
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("RegTest"));
 
@@ -192,10 +196,21 @@ int Form9::loopRows(bool values)
     return n;
 }
 
-void Form9::showReply(int row)
+bool Form9::showReply(int row)
 {
+    // A shorter reply would show bytes of an earlier one.
+    if (RxLen < 3)
+        return false;
     MSFlexGrid1->setTextMatrix(row, kAddrCol, hexText(RxData[0]));
     MSFlexGrid1->setTextMatrix(row, kDataCol, hexText(RxData[1] * 256 + RxData[2]));
+    return true;
+}
+
+void Form9::unbindEditor()
+{
+    EditRow = 0;
+    EditCol = 0;
+    Text1->hide();
 }
 
 // ------------------------------------------------------------ editor
@@ -234,8 +249,9 @@ void Form9::Command1_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const bool ok = Link::pack_pc_cmd(0x61) && Link::link().Pc_Send_dt() == 1;
-    if (Platform::exiting())
+    if (closing())
         return;
     if (!ok) {
         msgBox(QStringLiteral("Clear出错!!"), vbOKOnly, kRfReg);
@@ -245,13 +261,21 @@ void Form9::Command1_Click()
         MSFlexGrid1->setTextMatrix(r, kAddrCol, QString());
         MSFlexGrid1->setTextMatrix(r, kDataCol, QString());
     }
-    EditRow = 0;
-    EditCol = 0;
     // An editor left open would show a text the clear removed, and nothing
     // typed into it could reach a cell any more.
-    Text1->hide();
+    unbindEditor();
     msgBox(QStringLiteral("Clear OK!!"), vbOKOnly, kRfReg);
 }
+
+namespace {
+// Whatever a read's outcome, an editor left bound would commit its old text
+// over what the read showed at the next click or write.
+template <typename F> struct UnbindAtEnd {
+    F f;
+    ~UnbindAtEnd() { f(); }
+};
+template <typename F> UnbindAtEnd<F> unbindAtEnd(F f) { return UnbindAtEnd<F>{f}; }
+} // namespace
 
 void Form9::Command2_Click()
 {
@@ -259,20 +283,21 @@ void Form9::Command2_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
+    const auto unbind = unbindAtEnd([this] { unbindEditor(); });
     SetText();
     for (RegRow = 1; RegRow <= kRegs; ++RegRow) {
         CmdPar1 = RegRow - 1;
         CmdPar2 = 10;
-        if (!Link::pack_pc_cmd(0x60) || Link::link().Pc_Send_dt() != 1) {
-            if (!Platform::exiting())
-                msgBox(kReadError, vbOKOnly, kRfReg);
+        const bool answered = Link::pack_pc_cmd(0x60) && Link::link().Pc_Send_dt() == 1;
+        if (closing())
+            return;
+        if (!answered || !showReply(RegRow)) {
+            msgBox(kReadError, vbOKOnly, kRfReg);
             return;
         }
-        showReply(RegRow);
     }
     msgBox(kReadOk, vbOKOnly, kRfReg);
-    EditRow = 0;
-    EditCol = 0;
 }
 
 void Form9::Command4_Click()
@@ -281,25 +306,34 @@ void Form9::Command4_Click()
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
+    const auto unbind = unbindAtEnd([this] { unbindEditor(); });
     const int n = loopRows(false);
     if (n == 0)
         return;
+    // Every request is built before the first goes out: an address edited
+    // while a row waits does not change what the later rows ask for.
+    FrameBatch requests;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
-        // A cell edited while the row before waited is checked again.
-        if (!checkEncodable(RegRow, RegRow, false))
-            return;
         CmdPar1 = RegRow - 1;
         CmdPar2 = static_cast<int>(hexValue(MSFlexGrid1->textMatrix(RegRow, kAddrCol)));
-        if (!Link::pack_pc_cmd(0x62) || Link::link().Pc_Send_dt() != 1) {
-            if (!Platform::exiting())
-                msgBox(kReadError, vbOKOnly, kRfReg);
+        if (!Link::pack_pc_cmd(0x62)) {
+            msgBox(kReadError, vbOKOnly, kRfReg);
             return;
         }
-        showReply(RegRow);
+        requests.keep();
+    }
+    for (int i = 0; i < requests.size(); ++i) {
+        requests.load(i);
+        const bool answered = Link::link().Pc_Send_dt() == 1;
+        if (closing())
+            return;
+        if (!answered || !showReply(RegRow)) {
+            msgBox(kReadError, vbOKOnly, kRfReg);
+            return;
+        }
     }
     msgBox(kReadOk, vbOKOnly, kRfReg);
-    EditRow = 0;
-    EditCol = 0;
 }
 
 void Form9::storeRecords(int cmd)
@@ -308,22 +342,31 @@ void Form9::storeRecords(int cmd)
     Link::OperationScope op;
     if (!op.ok())
         return;
+    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const int n = loopRows(true);
     if (n == 0)
         return;
+    // Every record is built and checked before the first goes out: a row
+    // emptied or edited while a record waits does not change what is sent.
+    FrameBatch records;
     for (RegRow = 1; RegRow <= n; ++RegRow) {
-        // A cell edited while the record before waited is checked again, so
-        // it is never reported as a port fault.
-        if (!checkEncodable(RegRow, RegRow, true))
-            return;
         CmdPar1 = RegRow - 1;
         CmdPar2 = n;
-        const bool built = pack_reg_cmd(cmd);
+        if (!pack_reg_cmd(cmd)) {
+            msgBox(QStringLiteral("请检查串口!!"), vbOKOnly, QStringLiteral("Reg"));
+            return;
+        }
+        records.keep();
+    }
+    for (int i = 0; i < records.size(); ++i) {
+        records.load(i);
         // One send per record, one second for its answer.
         RetryCnt = 2;
-        if (!built || Link::link().Pc_Send_dt() != 1) {
-            if (!Platform::exiting())
-                msgBox(QStringLiteral("请检查串口!!"), vbOKOnly, QStringLiteral("Reg"));
+        const bool answered = Link::link().Pc_Send_dt() == 1;
+        if (closing())
+            return;
+        if (!answered) {
+            msgBox(QStringLiteral("请检查串口!!"), vbOKOnly, QStringLiteral("Reg"));
             return;
         }
     }
@@ -337,6 +380,10 @@ void Form9::Command5_Click() { storeRecords(0x63); }
 
 void Form9::Command6_Click()
 {
+    // Kept out while an exchange runs: a loaded table would mix with what a
+    // read shows, or be taken for what a loop sends.
+    if (m_exchanging)
+        return;
     Busy busy(this);
     SetText();
     const QString file = GridTextFile::chooseOpen(m_dialogFile);

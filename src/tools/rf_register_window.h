@@ -64,7 +64,10 @@ private:
     bool Text1_KeyPress(int &key);
     void Text1_KeyDown(int key);
 
-    void showReply(int row);
+    // False (nothing shown) when the reply is too short to hold a register.
+    bool showReply(int row);
+    // The editor bound to no cell and hidden: nothing typed before is committed.
+    void unbindEditor();
     // Rows from..to whose address (and, with values, value) fits; else reports
     // the first that does not and returns false.
     bool checkEncodable(int from, int to, bool values);
@@ -76,6 +79,8 @@ private:
 
     // The dialog control keeps its file name from one dialog to the next.
     QString m_dialogFile;
+    // An exchange of this window is under way: a file load would mix into it.
+    bool m_exchanging = false;
 };
 
 // Shows the window, creating it on first use.

@@ -46,10 +46,14 @@ void statusRefresh(bool stopTimer3)
     Link::link().Timer1.setInterval(1000);
 }
 
-// The window's own failure steps, then the report; neither while the program exits.
+// The window was closed during the exchange, or the program exits: nothing
+// more is shown for it.
+bool gone() { return Platform::exiting() || Link::link().abandoned(); }
+
+// The window's own failure steps, then the report; neither for a window gone.
 Outcome failure(const Steps &s, void (*report)())
 {
-    if (!Platform::exiting()) {
+    if (!gone()) {
         if (s.failed)
             s.failed();
         report();
@@ -73,6 +77,8 @@ Outcome read(const Steps &s)
         return Outcome::Stopped;
     if (!runTries(s, true))
         return failure(s, [] { Platform::msgBox(MsgText[23]); });
+    if (gone())
+        return Outcome::Failed;
     RetryCnt = 2;
     L.Timer3.setEnabled(false);
     L.Timer3.setInterval(5000);
@@ -96,6 +102,8 @@ Outcome write(const Steps &s)
         return Outcome::Stopped;
     if (!runTries(s, false))
         return failure(s, reportCommFailure);
+    if (gone())
+        return Outcome::Failed;
     if (s.answered)
         s.answered();
     statusRefresh(false);

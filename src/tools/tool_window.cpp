@@ -1,5 +1,7 @@
 #include "tools/tool_window.h"
+#include "link/radio_link.h"
 #include "main/windows.h"
+#include "platform/pump.h"
 #include <QCloseEvent>
 
 ToolWindow::ToolWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -15,9 +17,15 @@ void ToolWindow::closeEvent(QCloseEvent *e)
     if (m_unloadPending)
         return;
     m_unloadPending = true;
+    // Nothing more goes out for a window that is gone, and the link is free
+    // for the next window at once.
+    if (m_busy > 0 && m_endsExchangeOnClose)
+        Link::link().abandonExchange();
     Form_Unload();
     hide();
     Windows::unloaded(this);
     if (m_busy == 0)
         deleteLater();
 }
+
+bool ToolWindow::closing() const { return m_unloadPending || Platform::exiting(); }

@@ -1,7 +1,8 @@
 // Base of the modeless tool windows: each is created on first use, shown from
 // the main window's menu, and unloaded when closed, so that the next showing
 // loads it anew. A window closed while one of its handlers waits inside the
-// event pump is only hidden then, and deleted once that handler has returned.
+// event pump is hidden (and, where the window says so, its exchange with the
+// radio ends at the next step); it is deleted once that handler has returned.
 #pragma once
 #include <QPointer>
 #include <QWidget>
@@ -31,8 +32,17 @@ public:
     };
 
     bool unloadPending() const { return m_unloadPending; }
+    // The window was closed or the program exits: a handler still running
+    // shows nothing more and sends nothing more.
+    bool closing() const;
 
 protected:
+    // For windows whose handlers test closing() after every wait: closing the
+    // window then also ends its exchange at the next step, so nothing more is
+    // sent and the link is free for the next window at once. A window whose
+    // handlers would report that as a failure leaves its exchange running.
+    void endExchangeOnClose() { m_endsExchangeOnClose = true; }
+
     void closeEvent(QCloseEvent *e) override;
     // The window's own unload handling, run once as it closes.
     virtual void Form_Unload() {}
@@ -40,6 +50,7 @@ protected:
 private:
     int m_busy = 0;
     bool m_unloadPending = false;
+    bool m_endsExchangeOnClose = false;
 };
 
 // Creates the window in `slot` if there is none, then shows it modeless.
