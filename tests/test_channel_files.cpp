@@ -5,6 +5,7 @@
 #include "main/channel_files.h"
 #include "main/channel_grid.h"
 #include "main/form1.h"
+#include "file_watch.h"
 #include "main_window_env.h"
 #include "platform/codepage.h"
 #include "platform/convert.h"
@@ -278,6 +279,8 @@ private slots:
     void olderLayoutWithBadLineIsRefused_data();
     void olderLayoutWithBadLineIsRefused();
     void unreadableFileIsRefused();
+    void readOnceByteOrderMarkSkipped_data();
+    void readOnceByteOrderMarkSkipped();
     void saveIntoExistingFileKeepsItsOtherLines();
     void failedSaveWarnsAndWritesNothing_data();
     void failedSaveWarnsAndWritesNothing();
@@ -923,6 +926,64 @@ void TestChannelFiles::olderLayoutWithBadLineIsRefused()
     QCOMPARE(env.boxes.calls[0].style & 0x70, 48);
     QCOMPARE(env.boxes.calls[0].title, QStringLiteral("警告"));
     QVERIFY(timersOn(w));
+}
+
+void TestChannelFiles::readOnceByteOrderMarkSkipped_data()
+{
+    QTest::addColumn<int>("version"); // 0: the INI layout
+    QTest::addColumn<bool>("bom");
+    QTest::newRow("INI") << 0 << false;
+    QTest::newRow("INI with BOM") << 0 << true;
+    QTest::newRow("V18 with BOM") << 18 << true;
+    QTest::newRow("V05") << 5 << false;
+}
+
+// Opening reads the file once, whatever its layout, and a UTF-8 BOM that an
+// editor put before its first line hides neither the first section nor the
+// mode line; the bytes after it are still GBK.
+void TestChannelFiles::readOnceByteOrderMarkSkipped()
+{
+    QFETCH(int, version);
+    QFETCH(bool, bom);
+    MainWindowEnv env;
+    Form1 *w = env.w;
+    const Table t = knownTable(3);
+    const QString path = env.dir.filePath(QStringLiteral("a.958"));
+    QByteArray bytes;
+    if (version == 0) {
+        putTable(w, t);
+        w->Combo12->setText(QStringLiteral("9"));
+        normalmode = 1;
+        QVERIFY(ChannelFiles::WriteSaveFile(path));
+        bytes = readAll(path);
+    } else {
+        LegacyValues v;
+        v.t = t;
+        if (version == 5)
+            v.v05Texts = QStringList{UiText[30], UiText[34], UiText[37]};
+        bytes = crlfLines(legacyLines(version, v));
+    }
+    if (bom)
+        bytes.prepend("\xEF\xBB\xBF");
+    writeFile(path, bytes);
+    putTable(w, knownTable(9));
+    w->Combo12->setText(QStringLiteral("4"));
+    normalmode = 0;
+
+    FolderWatch watch(env.dir.path());
+    QVERIFY(watch.ok());
+    env.dialogs.choose(path);
+    QVERIFY(ChannelFiles::MenuFileOpen_Click());
+    QCOMPARE(watch.take(QStringLiteral("a.958")).opened, 1);
+
+    for (int i = 0; i < kRows; ++i) {
+        QCOMPARE(w->Text1[i]->text(), t.rx[i]);
+        QCOMPARE(w->Text3[i]->text(), t.tx[i]);
+        QCOMPARE(w->Text4[i]->text(), t.band[i]);
+    }
+    QCOMPARE(w->Combo12->text(), QStringLiteral("9"));
+    QCOMPARE(int(normalmode), version == 5 ? 0 : 1);
+    QVERIFY(env.boxes.calls.isEmpty());
 }
 
 void TestChannelFiles::unreadableFileIsRefused()

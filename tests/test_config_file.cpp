@@ -6,9 +6,11 @@
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
 #include "main/windows.h"
+#include "file_watch.h"
 #include "main_window_env.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
+#include "unwritable.h"
 #include <QtTest>
 #include <unistd.h>
 
@@ -554,6 +556,93 @@ private slots:
             QCOMPARE(fileBytes(tmp.filePath("config.ini")), file);
         }
         QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // Start-up reads config.ini once and puts every missing default into it
+    // with one atomic replace, not one write per key or section.
+    void readOnceWrittenOnce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<int>("written");
+        QTest::newRow("first start") << QByteArray() << 0 << 1;
+        QTest::newRow("complete file") << defaultIni() << 1 << 0;
+        QTest::newRow("keys and sections missing") << ini({"[config]", "Lang=English", "[power]", "pwr0=low"})
+                                                   << 1 << 1;
+    }
+
+    void readOnceWrittenOnce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, opened);
+        QFETCH(int, written);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("config.ini");
+        if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        FolderWatch watch(tmp.path());
+        QVERIFY(watch.ok());
+        {
+            WindowAt env(tmp.path());
+            const FolderWatch::Counts c = watch.take("config.ini");
+            QCOMPARE(c.opened, opened);
+            QCOMPARE(c.written, written);
+        }
+        if (file.isEmpty())
+            QCOMPARE(fileBytes(path), defaultIni());
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"config.ini"});
+    }
+
+    // A folder that cannot be written: a row section without its key 0 takes
+    // the whole default set, exactly as if it had been written, and none of
+    // the keys the section holds (which would lie outside the band).
+    void unwritableFolderTakesWholeDefaultSets()
+    {
+        QStringList l{"[config]", "Lang=Chinese", "fixch=no", "maxch=22", "defband=0", "[freq]"};
+        for (int i = 1; i < 30; ++i)
+            l << QStringLiteral("freq%1=100.00000").arg(i);
+        l << "[ctcss]";
+        for (int i = 1; i < 30; ++i)
+            l << QStringLiteral("ctc%1=D023").arg(i);
+        l << "[power]";
+        for (int i = 1; i < 30; ++i)
+            l << QStringLiteral("pwr%1=low").arg(i);
+        l << "[band]";
+        for (int i = 1; i < 25; ++i)
+            l << QStringLiteral("band%1=wide").arg(i);
+        const QByteArray file = ini(l);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("config.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        {
+            UnwritableFolder locked(tmp.path());
+            WindowAt env(tmp.path());
+            QCOMPARE(ConfigFile::configPath(), path);
+            verifyDefaultsApplied(env.w);
+            QVERIFY(env.boxes.calls.isEmpty());
+        }
+        QCOMPARE(fileBytes(path), file);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"config.ini"});
+    }
+
+    // An editor's UTF-8 BOM before [config] hides nothing; the file keeps it
+    // and gets no second [config] section.
+    void byteOrderMarkSkipped()
+    {
+        const QByteArray file = "\xEF\xBB\xBF" + fullIni({"Lang=English", "fixch=no", "maxch=14", "defband=1"});
+        MainWindowEnv env(file);
+        QVERIFY(env.w->eng->isChecked());
+        QCOMPARE(env.w->Combo12->text(), QStringLiteral("14"));
+        QCOMPARE(int(defband), 1);
+        QCOMPARE(FreqPreset[0], QStringLiteral("412.5"));
+        QCOMPARE(fileBytes(env.configFile()), file);
     }
 
     void writePrivateProfileInt()

@@ -45,6 +45,9 @@ private slots:
     void failedWriteMidFile();
 
     void batchWritesOnce();
+    void batchSeesItsWritesInLargeFile();
+    void byteOrderMark_data();
+    void byteOrderMark();
     void batchUnreadableFileWritesNothing_data();
     void batchUnreadableFileWritesNothing();
 
@@ -453,6 +456,61 @@ void TestProfile::batchWritesOnce()
 
     // Nothing pending: nothing written, also where writing is impossible.
     QVERIFY(batch.commit());
+}
+
+void TestProfile::batchSeesItsWritesInLargeFile()
+{
+    // The index a batch keeps must follow its own writes: repeated sections,
+    // lines before any section and keys added to a section that comes first.
+    QByteArray old = "k=0\r\nx=1\r\n[A]\r\na1=1\r\n\r\n[B]\r\nb1=1\r\n[a]\r\na2=hidden\r\n[C]\r\nc1=1";
+    filePath(old);
+    ProfileBatch batch(path);
+    QCOMPARE(batch.getString("A", "a2", "?"), QString("?"));
+    QCOMPARE(batch.getString("B", "k", "?"), QString("?"));
+    batch.writeString("a", "A3", "3");
+    batch.writeString("c", "c2", "2");
+    batch.writeString("D", "d1", "1");
+    batch.writeString("A", "a1", "one");
+    QCOMPARE(batch.getString("A", "a3"), QString("3"));
+    QCOMPARE(batch.getString("A", "A1"), QString("one"));
+    QCOMPARE(batch.getString("C", "C2"), QString("2"));
+    QCOMPARE(batch.getString("d", "D1"), QString("1"));
+    QVERIFY(batch.commit());
+    QCOMPARE(fileBytes(), QByteArray("k=0\r\nx=1\r\n[A]\r\na1=one\r\nA3=3\r\n\r\n[B]\r\nb1=1\r\n[a]\r\na2=hidden\r\n"
+                                     "[C]\r\nc1=1\r\nc2=2\r\n[D]\r\nd1=1\r\n"));
+}
+
+void TestProfile::byteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("before the first section")
+        << bom + "[Rxfreq]\r\nrxfreq00=412.5\r\n" << "412.5"
+        << bom + "[Rxfreq]\r\nrxfreq00=412.5\r\nrxfreq01=1\r\n";
+    QTest::newRow("GBK after it") << bom + gbk("[BAND]\r\nband00=窄带\r\n[Rxfreq]\r\nrxfreq00=7\r\n") << "7"
+                                  << bom + gbk("[BAND]\r\nband00=窄带\r\n[Rxfreq]\r\nrxfreq00=7\r\nrxfreq01=1\r\n");
+    QTest::newRow("nothing else") << bom << ""
+                                  << bom + "[Rxfreq]\r\nrxfreq01=1\r\n";
+    // Only at the very start is it a mark.
+    QTest::newRow("second line") << "\r\n" + bom + "[Rxfreq]\r\nrxfreq00=1\r\n" << ""
+                                 << "\r\n" + bom + "[Rxfreq]\r\nrxfreq00=1\r\n[Rxfreq]\r\nrxfreq01=1\r\n";
+}
+
+void TestProfile::byteOrderMark()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    filePath(content);
+    QCOMPARE(getProfileString("rxfreq", "RXFREQ00", "", path), value);
+    if (value.isEmpty())
+        QCOMPARE(getProfileString("BAND", "band00", "", path), QString());
+    else if (content.contains("BAND"))
+        QCOMPARE(getProfileString("BAND", "band00", "", path), QString::fromUtf8("窄带"));
+    QVERIFY(writeProfileString("Rxfreq", "rxfreq01", "1", path));
+    QCOMPARE(fileBytes(), after);
 }
 
 void TestProfile::batchUnreadableFileWritesNothing_data()

@@ -165,7 +165,7 @@ private slots:
         QTest::newRow("band bits 0, configured 3") << 0x00 << 5 << 3 << 5;
         QTest::newRow("count 30 capped") << 0x00 << 30 << 0 << 25;
         QTest::newRow("count 255 capped") << 0x03 << 255 << 1 << 25;
-        QTest::newRow("count 0 kept") << 0x00 << 0 << 0 << 0;
+        QTest::newRow("count 0 raised to 1") << 0x00 << 0 << 0 << 1;
     }
     void replyBandAndCount()
     {

@@ -503,7 +503,7 @@ private slots:
     }
 
     // The read clears what earlier exchanges left in the receive buffer: a
-    // settings reply of one byte counts B and C as 0.
+    // settings reply of one byte counts B and C as 0 (a count of 0 is 1).
     void shortSettingsReplyCountsMissingBytesAsZero()
     {
         MainWindowEnv env;
@@ -520,7 +520,8 @@ private slots:
         w->Command2->click();
 
         QCOMPARE(env.radio.frames.size(), 26);
-        QCOMPARE(w->Combo12->text(), QStringLiteral("0"));
+        QCOMPARE(w->Combo12->text(), QStringLiteral("1"));
+        QVERIFY(w->Text1[0]->isEnabled());
         QCOMPARE(w->Combo8->text(), UiText[37]);
         QCOMPARE(w->Combo16->text(), UiText[29]);
         QVERIFY(!w->Text1[1]->isEnabled());

@@ -2,6 +2,7 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "platform/convert.h"
+#include <cmath>
 
 using namespace Module1;
 
@@ -29,7 +30,51 @@ bool setFault(SettingsFault *out, SettingsFault f)
     return f == SettingsFault::None;
 }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The text starts (after blanks) with something its leading number is read
+// from: digits with an optional sign or point, or "&H" and a hex digit.
+bool startsWithNumber(const QString &t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && (t[i] == u' ' || t[i] == u'\t'))
+        ++i;
+    if (i + 2 < n && t[i] == u'&' && (t[i + 1] == u'H' || t[i + 1] == u'h'))
+        return isHexDigit(t[i + 2]);
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    if (i < n && t[i] == u'.')
+        ++i;
+    return i < n && isDigit(t[i]);
+}
+
+int clampCount(double n)
+{
+    if (!(n >= 1)) // NaN included
+        return 1;
+    if (n > kMaxChannelCount)
+        return kMaxChannelCount;
+    return static_cast<int>(n);
+}
+
 } // namespace
+
+int channelCount(const QString &text)
+{
+    if (!startsWithNumber(text))
+        return kDefaultChannelCount;
+    return clampCount(std::nearbyint(Platform::leadingNumber(text)));
+}
+
+int channelCount(int countByte) { return clampCount(countByte); }
+
+QString channelCountText(const QString &text) { return QString::number(channelCount(text)); }
 
 bool pack_set_cmd(const QString &channelCountText, SettingsFault *fault)
 {
@@ -98,8 +143,7 @@ SettingsApplied apply_set_reply()
     // The band in use is the configured one, whatever the radio says.
     freqband = defband;
 
-    if (RxData[2] > 25)
-        RxData[2] = 25;
+    RxData[2] = static_cast<int16_t>(channelCount(RxData[2]));
     out.channelCount = RxData[2];
     return out;
 }

@@ -15,6 +15,19 @@ enum class SettingsFault {
     ChannelCount, // the count text is not a number from 1 to 25
 };
 
+// The channel count, 1..25, that a count text (config.ini, a channel file)
+// or the count byte of the radio's settings reply stands for. A text counts
+// by the number at its start, halves to the even neighbour ("30abc" is 30,
+// "12.5" is 12); a text that does not start with a number counts as 22. Below
+// 1 the count is 1, above 25 it is 25. Every place that sets the count
+// drop-down and the row enabling go through this, so both always agree.
+constexpr int kDefaultChannelCount = 22;
+constexpr int kMaxChannelCount = 25;
+int channelCount(const QString &text);
+int channelCount(int countByte);
+// channelCount(text) as the drop-down's item text ("1" .. "25").
+QString channelCountText(const QString &text);
+
 // Option byte A with every option at 0: bits 0, 1 and 4 are always set.
 constexpr int kSettingsBaseA = 0x13;
 
@@ -29,12 +42,13 @@ bool pack_rdset_cmd();
 // What a settings reply changed, for the window to show.
 struct SettingsApplied {
     bool modeChanged = false; // normalmode now differs: the code lists must be rebuilt
-    int channelCount = 0;     // C, capped at 25
+    int channelCount = 0;     // C as channelCount(int) takes it
 };
 
 // Applies RxData[0..2] (A, B, C, whatever the reply's length) to normalmode and
 // the ten option indexes. The band of the radio is not adopted: freqband
-// becomes defband. A count above 25 becomes 25, in RxData[2] too.
+// becomes defband. The count byte becomes channelCount(C), in RxData[2] too
+// (0 from a short reply becomes 1).
 SettingsApplied apply_set_reply();
 
 } // namespace Link

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <climits>
 #include <iterator>
 
 using namespace Module1;
@@ -90,8 +92,19 @@ void resumeTimers()
     F().Timer2.setEnabled(true);
 }
 
+// The file being opened, read once for the line count and the reader.
+struct OpenedFile {
+    QString path;
+    QByteArray bytes;
+};
+const OpenedFile *g_opened = nullptr;
+
 bool readBytes(const QString &path, QByteArray &bytes)
 {
+    if (g_opened && g_opened->path == path) {
+        bytes = g_opened->bytes;
+        return true;
+    }
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return false;
@@ -124,7 +137,10 @@ int CalFileLineCnt(const QString &path)
     QByteArray bytes;
     if (!readBytes(path, bytes))
         return -1;
-    return static_cast<int>(splitLines(bytes).size());
+    // Counted, not split: the count only picks the reader.
+    const qsizetype lines = bytes.count('\r') + (!bytes.isEmpty() && !bytes.endsWith('\r') &&
+                                                 !bytes.endsWith("\r\n") ? 1 : 0);
+    return static_cast<int>(std::min<qsizetype>(lines, INT_MAX));
 }
 
 bool readFileLines(const QString &path, QStringList &lines)
@@ -133,6 +149,8 @@ bool readFileLines(const QString &path, QStringList &lines)
     if (!readBytes(path, bytes))
         return false;
     lines.clear();
+    // A BOM before the first line would spoil its number (the mode line).
+    bytes.remove(0, utf8BomLength(bytes));
     for (const QByteArray &l : splitLines(bytes))
         lines.append(fromAnsi(l));
     return true;
@@ -170,10 +188,10 @@ bool WriteSaveFile(const QString &path)
 
 bool ReadSaveFile(const QString &path)
 {
-    QByteArray probe;
-    if (!readBytes(path, probe))
+    QByteArray bytes;
+    if (!readBytes(path, bytes))
         return false; // an unreadable file must not read as one without keys
-    const ProfileBatch file(path);
+    const ProfileBatch file(path, bytes);
 
     // An integer that does not fit 16 bits takes the key's default.
     auto intKey = [&](const char *key) -> int16_t {
@@ -223,7 +241,14 @@ Opened openFile()
     }
 
     enum { Taken, Unreadable, BadContent } outcome = Taken;
-    const int n = CalFileLineCnt(file);
+    // Read once: the count and the reader below take these bytes.
+    OpenedFile opened{file, QByteArray()};
+    const bool readable = readBytes(file, opened.bytes);
+    g_opened = readable ? &opened : nullptr;
+    struct Release {
+        ~Release() { g_opened = nullptr; }
+    } release;
+    const int n = readable ? CalFileLineCnt(file) : -1;
     auto read = [&](bool (*reader)(const QString &)) {
         if (!reader(file))
             outcome = BadContent;

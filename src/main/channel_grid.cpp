@@ -1,6 +1,7 @@
 #include "main/channel_grid.h"
 #include "link/frequency_raster.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
 #include "platform/convert.h"
@@ -16,7 +17,6 @@ namespace Grid {
 namespace {
 
 constexpr int kChannels = 25; // rows 0..24; rows 25..29 exist and stay hidden
-constexpr int kDefaultCount = 22;
 constexpr unsigned kRed = 0xFF;
 constexpr unsigned kBlack = 0;
 
@@ -273,18 +273,7 @@ bool RESET_TEXT()
     return ok;
 }
 
-int channelCount()
-{
-    double v = 0;
-    if (!textToNumber(F().Combo12->text(), v))
-        return kDefaultCount;
-    const double r = std::nearbyint(v);
-    if (r < 1)
-        return 1;
-    if (r > kChannels)
-        return kChannels;
-    return static_cast<int>(r);
-}
+int channelCount() { return Link::channelCount(F().Combo12->text()); }
 
 void RESET_Ch_Sel()
 {

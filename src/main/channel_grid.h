@@ -21,8 +21,7 @@ bool chk_freq_step();
 // Enables the rows the channel count covers, disables the other channel rows,
 // hides rows 25..29.
 void RESET_Ch_Sel();
-// The channel count of Combo12: a text that is not a number counts as 22;
-// the count is kept within 1..25.
+// The channel count of Combo12, by Link::channelCount.
 int channelCount();
 void Show_Band();
 void Show_Power();

@@ -1,5 +1,6 @@
 #include "main/channel_sheet.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "main/channel_grid.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
@@ -77,22 +78,6 @@ int16_t &optionIndex(Opt o)
     return *indexes[o];
 }
 
-QString channelCountText(const QString &fromFile)
-{
-    const QString def = QStringLiteral("22");
-    if (fromFile.trimmed().isEmpty())
-        return def;
-    if (leadingNumber(fromFile) > 25)
-        return QStringLiteral("25");
-    double v = 0;
-    if (!textToNumber(fromFile, v))
-        return def;
-    int16_t n = 1;
-    if (!toInt16(v, n))
-        n = 1; // far below the range (above it was handled)
-    return QString::number(std::clamp<int>(n, 1, 25));
-}
-
 void applySheet(const ChannelSheet &s)
 {
     Form1 &w = *form1();
@@ -144,7 +129,7 @@ void applySheet(const ChannelSheet &s)
         step([] { Options::chk_range(); });
     }
     if (s.chtot)
-        step([&] { w.Combo12->setText(channelCountText(*s.chtot)); });
+        step([&] { w.Combo12->setText(Link::channelCountText(*s.chtot)); });
     if (s.freqstep)
         step([&] { w.Combo13->setText(*s.freqstep); });
 

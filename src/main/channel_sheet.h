@@ -56,11 +56,6 @@ struct ChannelSheet {
     std::optional<bool> chinese;
 };
 
-// The channel count a file's text stands for, as an item of the count list
-// ("1" .. "25"): an empty or non-numeric text gives the default "22", a count
-// above 25 gives "25", one below 1 gives "1".
-QString channelCountText(const QString &fromFile);
-
 // Puts the sheet into the window and ends with RESET_TEXT.
 void applySheet(const ChannelSheet &s);
 

@@ -1,5 +1,6 @@
 #include "main/config_file.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/profile.h"
@@ -9,7 +10,6 @@
 #include <cmath>
 
 using namespace Module1;
-using Platform::getProfileString;
 using Platform::writeProfileString;
 
 namespace ConfigFile {
@@ -39,10 +39,34 @@ void prepareFolder(const QString &path)
         QDir().mkpath(dir);
 }
 
-QString read(const QString &path, const QString &section, const QString &key)
-{
-    return getProfileString(section, key, QString(), path);
-}
+// config.ini as start-up meets it: read once; the default of every key that
+// reads empty goes into this content and the file is replaced once, at the
+// end. Everything is taken from this content, so a folder that cannot be
+// written starts with exactly what would have been written.
+struct StartupFile {
+    Platform::ProfileBatch file;
+    bool written = false;
+
+    explicit StartupFile(const QString &path) : file(path) {}
+
+    QString read(const QString &section, const QString &key) const
+    {
+        return file.getString(section, key, QString());
+    }
+    void write(const QString &section, const QString &key, const QString &value)
+    {
+        file.writeString(section, key, value);
+        written = true;
+    }
+    // The results of the write are not reported.
+    void commit()
+    {
+        if (!written)
+            return;
+        prepareFolder(file.path());
+        file.commit();
+    }
+};
 
 // A row section of defaults (key 0 decides whether the whole set is written).
 struct RowSection {
@@ -53,37 +77,28 @@ struct RowSection {
 };
 
 // The values of rows 0..24. When key 0 reads empty the whole default set is
-// written first; rows that still read empty then (the write failed) take the
-// default, so an unwritable file never leaves a row without its default.
-void readRows(const QString &path, const RowSection &s, QString out[25])
+// written first, so the rows take that set and nothing of what the section
+// held before.
+void readRows(StartupFile &f, const RowSection &s, QString out[25])
 {
-    const bool missing = read(path, s.name, s.prefix + QLatin1Char('0')).isEmpty();
-    if (missing) {
-        prepareFolder(path);
-        Platform::ProfileBatch batch(path);
+    if (f.read(s.name, s.prefix + QLatin1Char('0')).isEmpty()) {
         for (int i = 0; i < s.keys; ++i)
-            batch.writeString(s.name, s.prefix + QString::number(i), s.value);
-        batch.commit();
+            f.write(s.name, s.prefix + QString::number(i), s.value);
     }
-    for (int i = 0; i < 25; ++i) {
-        out[i] = read(path, s.name, s.prefix + QString::number(i));
-        if (out[i].isEmpty() && missing)
-            out[i] = s.value;
-    }
+    for (int i = 0; i < 25; ++i)
+        out[i] = f.read(s.name, s.prefix + QString::number(i));
 }
 
 // A key of section config: its value, or the default, which is written when
-// the key reads empty. The value is read again after the write, as the file
-// has it; a write that failed leaves the default in force.
-QString readConfigKey(const QString &path, const QString &key, const QString &def)
+// the key reads empty, and read again as the file now has it.
+QString readConfigKey(StartupFile &f, const QString &key, const QString &def)
 {
-    QString v = read(path, kConfig, key);
+    const QString v = f.read(kConfig, key);
     if (!v.isEmpty())
         return v;
-    prepareFolder(path);
-    writeProfileString(kConfig, key, def, path);
-    v = read(path, kConfig, key);
-    return v.isEmpty() ? def : v;
+    f.write(kConfig, key, def);
+    const QString again = f.read(kConfig, key);
+    return again.isEmpty() ? def : again;
 }
 
 void applyLock(Form1 *f, bool locked)
@@ -117,19 +132,6 @@ QString configPath()
     return QDir(userConfigDir()).filePath(QLatin1String(kFileName));
 }
 
-QString channelCountText(const QString &value)
-{
-    double v = 0;
-    if (!Platform::textToNumber(value, v) || std::isnan(v))
-        return QStringLiteral("22");
-    const double n = std::nearbyint(v);
-    if (n < 1)
-        return QStringLiteral("1");
-    if (n > 25)
-        return QStringLiteral("25");
-    return QString::number(static_cast<int>(n));
-}
-
 int16_t bandIndex(const QString &value)
 {
     double v = 0;
@@ -144,16 +146,16 @@ int16_t bandIndex(const QString &value)
 void ReadConfigFile()
 {
     Form1 *f = form1();
-    const QString path = configPath();
+    StartupFile file(configPath());
 
     // Only the exact word "English" chooses English.
-    const QString lang = readConfigKey(path, QStringLiteral("Lang"), QStringLiteral("Chinese"));
+    const QString lang = readConfigKey(file, QStringLiteral("Lang"), QStringLiteral("Chinese"));
     const bool chinese = lang != QLatin1String("English");
     f->chn->setChecked(chinese);
     f->eng->setChecked(!chinese);
 
     // Anything but the exact word "no" locks ("No", "yes", "1").
-    const QString fx = readConfigKey(path, QStringLiteral("fixch"), QStringLiteral("no"));
+    const QString fx = readConfigKey(file, QStringLiteral("fixch"), QStringLiteral("no"));
     fixch = fx == QLatin1String("no") ? 0 : 1;
 
     applyLock(f, fixch == 1);
@@ -164,28 +166,30 @@ void ReadConfigFile()
     f->Combo1->setEnabled(true);
 
     // Only counts the grid has rows for reach the channel-count drop-down.
-    f->Combo12->setText(channelCountText(readConfigKey(path, QStringLiteral("maxch"), QStringLiteral("22"))));
+    f->Combo12->setText(Link::channelCountText(readConfigKey(file, QStringLiteral("maxch"), QStringLiteral("22"))));
 
-    defband = bandIndex(readConfigKey(path, QStringLiteral("defband"), QStringLiteral("0")));
+    defband = bandIndex(readConfigKey(file, QStringLiteral("defband"), QStringLiteral("0")));
 
     QString values[25];
-    readRows(path, {QStringLiteral("freq"), QStringLiteral("freq"), 30, QStringLiteral("0")}, values);
+    readRows(file, {QStringLiteral("freq"), QStringLiteral("freq"), 30, QStringLiteral("0")}, values);
     for (int i = 0; i < 25; ++i)
         FreqPreset[i] = values[i];
 
-    readRows(path, {QStringLiteral("ctcss"), QStringLiteral("ctc"), 30, QStringLiteral("67.0")}, values);
+    readRows(file, {QStringLiteral("ctcss"), QStringLiteral("ctc"), 30, QStringLiteral("67.0")}, values);
     for (int i = 0; i < 25; ++i) {
         f->Text2[i]->setText(values[i]);
         f->Text5[i]->setText(f->Text2[i]->text());
     }
 
-    readRows(path, {QStringLiteral("power"), QStringLiteral("pwr"), 30, QStringLiteral("high")}, values);
+    readRows(file, {QStringLiteral("power"), QStringLiteral("pwr"), 30, QStringLiteral("high")}, values);
     for (int i = 0; i < 25; ++i)
         PowerPreset[i] = values[i];
 
-    readRows(path, {QStringLiteral("band"), QStringLiteral("band"), 25, QStringLiteral("窄带")}, values);
+    readRows(file, {QStringLiteral("band"), QStringLiteral("band"), 25, QStringLiteral("窄带")}, values);
     for (int i = 0; i < 25; ++i)
         BandPreset[i] = values[i];
+
+    file.commit();
 }
 
 bool WriteConfigFile(const QString &key)

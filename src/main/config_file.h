@@ -28,9 +28,8 @@ QString configPath();
 // Where config.ini is looked for; empty restores the program's folder.
 void setConfigDir(const QString &dir);
 
-// The values as the file's keys are taken: a channel count is a whole number
-// 1..25 ("22" when the text is no number); a band index is 0..3 (a text that
-// is no number is band 0, any number outside 0..2 band 3).
-QString channelCountText(const QString &value);
+// The band index as the file's key is taken: 0..3 (a text that is no number
+// is band 0, any number outside 0..2 band 3). The channel count is taken by
+// Link::channelCountText, as everywhere.
 int16_t bandIndex(const QString &value);
 } // namespace ConfigFile

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <QVector>
@@ -11,23 +12,15 @@ namespace Platform {
 namespace {
 
 constexpr qsizetype MaxValueBytes = 255;
-const QByteArray CrLf("\r\n");
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimmed(const QByteArray& b)
-{
-    qsizetype s = 0, e = b.size();
-    while (s < e && isBlank(b[s])) ++s;
-    while (e > s && isBlank(b[e - 1])) --e;
-    return b.mid(s, e - s);
-}
-
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// Case-insensitive for ASCII letters only; the second byte of a two-byte
-// character is compared exactly (it can fall in the letter range).
-bool namesEqual(const QByteArray& a, const QByteArray& b)
+// Names compare without regard to ASCII case; the second byte of a two-byte
+// character is compared exactly (it can fall in the letter range). Both
+// routines below walk a name the same way, so equal names hash alike.
+bool namesEqual(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
@@ -41,6 +34,24 @@ bool namesEqual(const QByteArray& a, const QByteArray& b)
         }
     }
     return true;
+}
+
+quint32 nameHash(QByteArrayView a, quint32 seed)
+{
+    quint32 h = 2166136261u ^ seed;
+    auto mix = [&h](char c) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (isAnsiLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            mix(a[i]);
+            mix(a[++i]);
+        } else {
+            mix(asciiLower(a[i]));
+        }
+    }
+    return h ^ (h >> 15);
 }
 
 // Cuts to at most `max` bytes without splitting a two-byte character.
@@ -58,24 +69,9 @@ QByteArray capAnsi(const QByteArray& b, qsizetype max)
     return b.left(i);
 }
 
-struct Line {
-    QByteArray text; // without its line end
-    QByteArray eol;  // "\r\n", "\n", "\r" or "" (last line without an end)
-};
-
-enum class Kind { Blank, Section, Entry };
-
-struct Parsed {
-    Kind kind = Kind::Blank;
-    QByteArray name;     // section name or key, trimmed
-    bool hasEquals = false;
-    qsizetype eqPos = -1; // position of the first '=' in the raw text
-    QByteArray value;    // trimmed value
-};
-
 // Index of the last ']' that is a character of its own (not the second byte of
 // a two-byte character), or -1.
-qsizetype lastCloseBracket(const QByteArray& t)
+qsizetype lastCloseBracket(QByteArrayView t)
 {
     qsizetype found = -1;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -87,38 +83,10 @@ qsizetype lastCloseBracket(const QByteArray& t)
     return found;
 }
 
-Parsed parseLine(const QByteArray& raw)
-{
-    Parsed p;
-    const QByteArray t = trimmed(raw);
-    if (t.isEmpty())
-        return p;
-    if (t[0] == '[') {
-        qsizetype close = lastCloseBracket(t);
-        if (close > 0) {
-            p.kind = Kind::Section;
-            p.name = trimmed(t.mid(1, close - 1));
-            return p;
-        }
-    }
-    p.kind = Kind::Entry;
-    // '=' (3Dh) never occurs as the second byte of a two-byte character.
-    qsizetype eq = raw.indexOf('=');
-    if (eq < 0) {
-        p.name = t;
-        return p;
-    }
-    p.hasEquals = true;
-    p.eqPos = eq;
-    p.name = trimmed(raw.left(eq));
-    p.value = trimmed(raw.mid(eq + 1));
-    return p;
-}
-
-QByteArray unquote(const QByteArray& v)
+QByteArrayView unquote(QByteArrayView v)
 {
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v[v.size() - 1] == v[0])
-        return v.mid(1, v.size() - 2);
+        return v.sliced(1, v.size() - 2);
     return v;
 }
 
@@ -145,13 +113,217 @@ int leadingInt(const QByteArray& v)
     return static_cast<int>(n);
 }
 
+enum class Kind : quint8 { Blank, Section, Entry };
+enum Eol : quint8 { EolNone, EolCrLf, EolLf, EolCr };
+
+QByteArrayView eolBytes(quint8 e)
+{
+    switch (e) {
+    case EolCrLf: return "\r\n";
+    case EolLf: return "\n";
+    case EolCr: return "\r";
+    default: return {};
+    }
+}
+
+// One line of the file, parsed once. Its text is a slice of the bytes read
+// (`start`, `len`) until a write gives it text of its own (`own` >= 0).
+struct Line {
+    qsizetype start = 0;
+    int len = 0;
+    int own = -1;
+    int next = -1;    // the following line; new lines are linked in, not shifted
+    int section = -1; // the section it belongs to (-1: none, or a repeated one)
+    Kind kind = Kind::Blank;
+    quint8 eol = EolNone;
+    bool hasEquals = false;
+    // Offsets into the line's text: the name (section name or key, trimmed),
+    // the first '=' and the trimmed value.
+    int nameOff = 0, nameLen = 0, eqPos = -1, valueOff = 0, valueLen = 0;
+};
+
+void parseInto(Line& l, QByteArrayView raw)
+{
+    l.kind = Kind::Blank;
+    l.hasEquals = false;
+    l.eqPos = -1;
+    l.nameOff = l.nameLen = l.valueOff = l.valueLen = 0;
+    qsizetype s = 0, e = raw.size();
+    while (s < e && isBlank(raw[s])) ++s;
+    while (e > s && isBlank(raw[e - 1])) --e;
+    if (s == e)
+        return;
+    const QByteArrayView t = raw.sliced(s, e - s);
+    if (t[0] == '[') {
+        const qsizetype close = lastCloseBracket(t);
+        if (close > 0) {
+            l.kind = Kind::Section;
+            qsizetype ns = 1, ne = close;
+            while (ns < ne && isBlank(t[ns])) ++ns;
+            while (ne > ns && isBlank(t[ne - 1])) --ne;
+            l.nameOff = int(s + ns);
+            l.nameLen = int(ne - ns);
+            return;
+        }
+    }
+    l.kind = Kind::Entry;
+    // '=' (3Dh) never occurs as the second byte of a two-byte character.
+    const qsizetype eq = raw.indexOf('=');
+    if (eq < 0) {
+        l.nameOff = int(s);
+        l.nameLen = int(e - s);
+        return;
+    }
+    l.hasEquals = true;
+    l.eqPos = int(eq);
+    qsizetype ns = 0, ne = eq;
+    while (ns < ne && isBlank(raw[ns])) ++ns;
+    while (ne > ns && isBlank(raw[ne - 1])) --ne;
+    l.nameOff = int(ns);
+    l.nameLen = int(ne - ns);
+    qsizetype vs = eq + 1, ve = raw.size();
+    while (vs < ve && isBlank(raw[vs])) ++vs;
+    while (ve > vs && isBlank(raw[ve - 1])) --ve;
+    l.valueOff = int(vs);
+    l.valueLen = int(ve - vs);
+}
+
+// Open addressing over line numbers; the names live in the lines themselves,
+// so indexing a large file allocates nothing per line.
+class LineTable {
+public:
+    template <class Same>
+    int find(quint32 hash, Same same) const
+    {
+        if (slots_.isEmpty())
+            return -1;
+        const qsizetype mask = slots_.size() - 1;
+        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
+            const int v = slots_[i];
+            if (v < 0)
+                return -1;
+            if (hashes_[i] == hash && same(v))
+                return v;
+        }
+    }
+    // Keeps the first line of a name: a later one with the same name is not
+    // entered.
+    template <class Same>
+    void insertFirst(quint32 hash, int line, Same same)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        const qsizetype mask = slots_.size() - 1;
+        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
+            const int v = slots_[i];
+            if (v < 0) {
+                slots_[i] = line;
+                hashes_[i] = hash;
+                ++used_;
+                return;
+            }
+            if (hashes_[i] == hash && same(v))
+                return;
+        }
+    }
+    void reserve(qsizetype n)
+    {
+        qsizetype size = 16;
+        while (size < n * 2)
+            size *= 2;
+        if (size > slots_.size())
+            rehash(size);
+    }
+
+private:
+    void grow() { rehash(slots_.isEmpty() ? 16 : slots_.size() * 2); }
+    void rehash(qsizetype size)
+    {
+        QVector<int> oldSlots = std::move(slots_);
+        QVector<quint32> oldHashes = std::move(hashes_);
+        slots_ = QVector<int>(size, -1);
+        hashes_ = QVector<quint32>(size, 0);
+        const qsizetype mask = size - 1;
+        for (qsizetype j = 0; j < oldSlots.size(); ++j) {
+            if (oldSlots[j] < 0)
+                continue;
+            qsizetype i = oldHashes[j] & mask;
+            while (slots_[i] >= 0)
+                i = (i + 1) & mask;
+            slots_[i] = oldSlots[j];
+            hashes_[i] = oldHashes[j];
+        }
+    }
+    QVector<int> slots_;
+    QVector<quint32> hashes_;
+    qsizetype used_ = 0;
+};
+
+struct Section {
+    int header = -1; // line of its first "[name]"
+    int last = -1;   // its last non-blank line (the header when it has none)
+};
+
 } // namespace
 
 struct ProfileBatch::Data {
     QString path;
-    QVector<Line> lines;
-    bool readFailed = false; // the file exists but could not be read
+    QByteArray bytes;           // the file as read
+    qsizetype bomLength = 0;    // a leading UTF-8 BOM, kept but not read
+    QVector<Line> lines;        // in reading order, then lines added by writes
+    QVector<QByteArray> owned;  // texts of lines a write has changed or added
+    QVector<Section> sections;  // first occurrence of each name
+    LineTable sectionTable;     // section name -> header line
+    LineTable keyTable;         // (section, key) -> first entry line
+    int head = -1, tail = -1;   // first and last line of the file
+    bool readFailed = false;    // the file exists but could not be read
     bool dirty = false;
+
+    QByteArrayView text(const Line& l) const
+    {
+        if (l.own >= 0)
+            return owned[l.own];
+        return QByteArrayView(bytes.constData() + l.start, l.len);
+    }
+    QByteArrayView name(int line) const
+    {
+        const Line& l = lines[line];
+        return text(l).sliced(l.nameOff, l.nameLen);
+    }
+
+    static quint32 keyHash(int section, QByteArrayView key)
+    {
+        return nameHash(key, static_cast<quint32>(section) * 2654435761u);
+    }
+    int findSection(QByteArrayView section) const
+    {
+        const int line = sectionTable.find(nameHash(section, 0),
+                                           [&](int l) { return namesEqual(name(l), section); });
+        return line < 0 ? -1 : lines[line].section;
+    }
+    int findKey(int section, QByteArrayView key) const
+    {
+        return keyTable.find(keyHash(section, key), [&](int l) {
+            return lines[l].section == section && namesEqual(name(l), key);
+        });
+    }
+    void indexKey(int line)
+    {
+        const int section = lines[line].section;
+        const QByteArrayView key = name(line);
+        keyTable.insertFirst(keyHash(section, key), line, [&](int l) {
+            return lines[l].section == section && namesEqual(name(l), key);
+        });
+    }
+    int addSection(int header)
+    {
+        const int id = int(sections.size());
+        sections.append({header, header});
+        lines[header].section = id;
+        const QByteArrayView n = name(header);
+        sectionTable.insertFirst(nameHash(n, 0), header, [&](int l) { return namesEqual(name(l), n); });
+        return id;
+    }
 
     void load()
     {
@@ -162,123 +334,185 @@ struct ProfileBatch::Data {
             readFailed = true;
             return;
         }
-        const QByteArray all = f.readAll();
+        bytes = f.readAll();
         if (f.error() != QFileDevice::NoError) {
+            bytes.clear();
             readFailed = true;
             return;
         }
-        qsizetype start = 0;
-        const qsizetype n = all.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (all[i] != '\r' && all[i] != '\n')
+        take();
+    }
+
+    void take()
+    {
+        // Editors that save "UTF-8 with BOM" put one before the first
+        // section; the rest of the bytes are still the ANSI code page.
+        bomLength = utf8BomLength(bytes);
+        split();
+        index();
+    }
+
+    void split()
+    {
+        const char* all = bytes.constData();
+        const qsizetype n = bytes.size();
+        lines.reserve(bytes.count('\n') + bytes.count('\r') / 2 + 1);
+        qsizetype start = bomLength;
+        auto add = [&](qsizetype end, quint8 eol) {
+            Line l;
+            l.start = start;
+            l.len = int(end - start);
+            l.eol = eol;
+            l.next = -1;
+            parseInto(l, QByteArrayView(all + start, l.len));
+            if (!lines.isEmpty())
+                lines.last().next = int(lines.size());
+            lines.append(l);
+        };
+        for (qsizetype i = start; i < n; ++i) {
+            const char c = all[i];
+            if (c != '\r' && c != '\n')
                 continue;
-            qsizetype eolLen = (all[i] == '\r' && i + 1 < n && all[i + 1] == '\n') ? 2 : 1;
-            lines.append({all.mid(start, i - start), all.mid(i, eolLen)});
-            i += eolLen - 1;
+            if (c == '\r' && i + 1 < n && all[i + 1] == '\n') {
+                add(i, EolCrLf);
+                ++i;
+            } else {
+                add(i, c == '\r' ? EolCr : EolLf);
+            }
             start = i + 1;
         }
         if (start < n)
-            lines.append({all.mid(start), QByteArray()});
-    }
-
-    // First section whose name matches: index of its header line, or -1.
-    qsizetype findSection(const QByteArray& section) const
-    {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            Parsed p = parseLine(lines[i].text);
-            if (p.kind == Kind::Section && namesEqual(p.name, section))
-                return i;
+            add(n, EolNone);
+        if (!lines.isEmpty()) {
+            head = 0;
+            tail = int(lines.size()) - 1;
         }
-        return -1;
     }
 
-    // First matching key inside the section that starts at `header`; `last`
-    // gets the index of the section's last non-blank line (the header itself
-    // when it has none).
-    qsizetype findKey(qsizetype header, const QByteArray& key, Parsed* found,
-                      qsizetype* last) const
+    // Lines before the first section belong to none; a section whose name
+    // came before is never read nor written (the first one wins), so its
+    // lines are not entered.
+    void index()
     {
-        if (last)
-            *last = header;
-        qsizetype hit = -1;
-        for (qsizetype i = header + 1; i < lines.size(); ++i) {
-            Parsed p = parseLine(lines[i].text);
-            if (p.kind == Kind::Section)
-                break;
-            if (p.kind == Kind::Blank)
-                continue;
-            if (last)
-                *last = i;
-            if (hit < 0 && namesEqual(p.name, key)) {
-                hit = i;
-                if (found)
-                    *found = p;
-                if (!last)
-                    break;
+        keyTable.reserve(lines.size());
+        int current = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            Line& l = lines[i];
+            if (l.kind == Kind::Section) {
+                current = findSection(name(i));
+                if (current < 0) {
+                    current = addSection(i);
+                } else {
+                    current = -1;
+                    l.section = -1;
+                }
+            } else if (l.kind == Kind::Entry && current >= 0) {
+                l.section = current;
+                sections[current].last = i;
+                indexKey(i);
             }
         }
-        return hit;
     }
 
     // The raw value bytes, or false when section or key is missing.
     bool lookup(const QByteArray& section, const QByteArray& key, QByteArray& value) const
     {
-        qsizetype header = findSection(section);
-        if (header < 0)
+        const int s = findSection(section);
+        if (s < 0)
             return false;
-        Parsed p;
-        if (findKey(header, key, &p, nullptr) < 0)
+        const int line = findKey(s, key);
+        if (line < 0)
             return false;
-        value = unquote(p.value);
+        const Line& l = lines[line];
+        value = unquote(text(l).sliced(l.valueOff, l.valueLen)).toByteArray();
         value.replace('\0', QByteArray()); // NULs never reach the caller
         return true;
+    }
+
+    void setText(int line, const QByteArray& t)
+    {
+        Line& l = lines[line];
+        if (l.own < 0) {
+            l.own = int(owned.size());
+            owned.append(t);
+        } else {
+            owned[l.own] = t;
+        }
+        parseInto(l, owned[l.own]);
+    }
+
+    // A new line after `after` (-1: at the end of the file).
+    int insertLine(int after, const QByteArray& t, int section)
+    {
+        const int id = int(lines.size());
+        Line l;
+        l.eol = EolCrLf;
+        l.section = section;
+        lines.append(l);
+        setText(id, t);
+        if (after < 0)
+            after = tail;
+        if (after < 0) {
+            head = tail = id;
+        } else {
+            // The line before gets a line end if it had none.
+            if (lines[after].eol == EolNone)
+                lines[after].eol = EolCrLf;
+            lines[id].next = lines[after].next;
+            lines[after].next = id;
+            if (tail == after)
+                tail = id;
+        }
+        return id;
     }
 
     void set(const QByteArray& section, const QByteArray& key, const QByteArray& value)
     {
         const QByteArray entry = key + '=' + value;
-        qsizetype header = findSection(section);
-        if (header < 0) {
-            if (!lines.isEmpty() && lines.last().eol.isEmpty())
-                lines.last().eol = CrLf;
-            lines.append({'[' + section + ']', CrLf});
-            lines.append({entry, CrLf});
+        int s = findSection(section);
+        if (s < 0) {
+            const int header = insertLine(-1, '[' + section + ']', -1);
+            s = addSection(header);
+            const int line = insertLine(header, entry, s);
+            sections[s].last = line;
+            indexKey(line);
             dirty = true;
             return;
         }
-        Parsed p;
-        qsizetype last = header;
-        qsizetype hit = findKey(header, key, &p, &last);
+        const int hit = findKey(s, key);
         if (hit >= 0) {
-            Line& line = lines[hit];
-            QByteArray text;
-            if (p.hasEquals) {
-                text = line.text.left(p.eqPos + 1) + value;
+            const Line& l = lines[hit];
+            const QByteArrayView old = text(l);
+            QByteArray t;
+            if (l.hasEquals) {
+                t = old.first(l.eqPos + 1).toByteArray() + value;
             } else {
                 // A bare key line gains its "=" and value.
-                text = line.text;
-                while (!text.isEmpty() && isBlank(text[text.size() - 1]))
-                    text.chop(1);
-                text += '=' + value;
+                qsizetype end = old.size();
+                while (end > 0 && isBlank(old[end - 1]))
+                    --end;
+                t = old.first(end).toByteArray() + '=' + value;
             }
-            if (text != line.text) {
-                line.text = text;
+            if (t != old) {
+                setText(hit, t);
                 dirty = true;
             }
             return;
         }
-        if (lines[last].eol.isEmpty())
-            lines[last].eol = CrLf;
-        lines.insert(last + 1, {entry, CrLf});
+        const int line = insertLine(sections[s].last, entry, s);
+        sections[s].last = line;
+        indexKey(line);
         dirty = true;
     }
 
     bool save()
     {
         QByteArray all;
-        for (const Line& l : lines) {
-            all += l.text;
-            all += l.eol;
+        all.reserve(bytes.size() + 64 * owned.size() + 16);
+        all += QByteArrayView(bytes.constData(), bomLength);
+        for (int i = head; i >= 0; i = lines[i].next) {
+            all += text(lines[i]);
+            all += eolBytes(lines[i].eol);
         }
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly))
@@ -297,6 +531,14 @@ ProfileBatch::ProfileBatch(const QString& path) : d(std::make_unique<Data>())
 {
     d->path = path;
     d->load();
+}
+
+ProfileBatch::ProfileBatch(const QString& path, const QByteArray& content)
+    : d(std::make_unique<Data>())
+{
+    d->path = path;
+    d->bytes = content;
+    d->take();
 }
 
 ProfileBatch::~ProfileBatch() = default;

@@ -1,5 +1,6 @@
 // Private-profile files (config.ini, channel files): "[section]" lines and
-// "key=value" lines in the ANSI code page, CR LF line ends. Names compare
+// "key=value" lines in the ANSI code page, CR LF line ends; a leading UTF-8
+// BOM that an editor put there is passed over (and kept). Names compare
 // without regard to ASCII case; the first matching section and, inside it, the
 // first matching key win. Writing changes only the value written and keeps
 // every other byte of the file.
@@ -29,12 +30,16 @@ int getProfileInt(const QString& section, const QString& key, int defaultValue,
 bool writeProfileString(const QString& section, const QString& key,
                         const QString& value, const QString& path);
 
-// Many writes to one file, applied in memory and written at once: commit()
-// replaces the file atomically, so a failed save never leaves half a file.
+// One reading of a file for many look-ups and writes: the file is read and
+// indexed once, so each look-up costs the same however long the file is.
+// Writes are applied in memory and written at once: commit() replaces the
+// file atomically, so a failed save never leaves half a file.
 class ProfileBatch {
 public:
     // Reads the file now; a missing file starts empty.
     explicit ProfileBatch(const QString& path);
+    // The file's content as already read by the caller.
+    ProfileBatch(const QString& path, const QByteArray& content);
     ~ProfileBatch();
     ProfileBatch(ProfileBatch&&) noexcept;
     ProfileBatch& operator=(ProfileBatch&&) noexcept;
