@@ -49,6 +49,9 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     auto *outer = new QHBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
     Frame1 = new QGroupBox(central);
+    // One face for the Chinese and Latin cell texts, small enough for the
+    // 20-pixel cells.
+    Frame1->setFont(Platform::cjkFont());
     Frame1->setObjectName(QStringLiteral("Frame1"));
     buildGrid(Frame1);
     outer->addWidget(Frame1, 3);

@@ -335,6 +335,15 @@ void VbCombo::wheelEvent(QWheelEvent *e)
     e->ignore();
 }
 
+QFont cjkFont(int pixelSize)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+                   QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")});
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 void sendTab()
 {
     if (QWidget *w = QApplication::focusWidget())

@@ -1,6 +1,7 @@
 // Widgets with the behaviour the windows expect of their controls.
 #pragma once
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <functional>
 
@@ -94,6 +95,11 @@ private:
     int m_lastIndex = -1;
     bool m_quiet = false;
 };
+
+// The font of the windows' grids and cells: one face that holds both the
+// Chinese and the Latin texts, so that its metrics are those of what is drawn
+// (a fallback face for the Chinese glyphs would be taller than the cell).
+QFont cjkFont(int pixelSize = 12);
 
 // Moves the focus on as a Tab key would (what Enter does in the key filters).
 void sendTab();
