@@ -56,8 +56,8 @@ void FlexGrid::fitDefaultRowHeight()
 {
     QHeaderView *v = verticalHeader();
     const int old = v->defaultSectionSize();
-    // The text, the grid line and a pixel above and below it.
-    const int want = qMax(twipsToPixels(kDefaultRowTwips), fontMetrics().height() + 3);
+    // The text and the grid line below it.
+    const int want = qMax(twipsToPixels(kDefaultRowTwips), fontMetrics().height() + 1);
     if (want == old)
         return;
     QVector<int> own(rowCount(), -1);
