@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(w->Combo13->text(), QStringLiteral("100"));
         QVERIFY(w->bt2->isChecked());
         QVERIFY(w->ModelItem->isChecked());
-        QVERIFY(!w->FormCancel->isChecked());
+        QVERIFY(!w->exitPending());
         QCOMPARE(w->Combo18->text(), QStringLiteral("COM1"));
         QVERIFY(w->MSComm1().portOpen());
         QVERIFY(w->comItem[1]->isChecked());

@@ -140,16 +140,26 @@ private slots:
         QCOMPARE(env.boxes.calls[0].style, int(Platform::vbOKOnly));
     }
 
-    // A typed threshold has no voltage: nothing is sent and the write says so.
+    // A typed threshold has no voltage: nothing is sent, and the message
+    // names the threshold, not the link, in the program's language.
+    void writeRefusedWithoutVoltage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("chinese") << "Chinese" << "P键 AD 门槛 请从列表中选择!!";
+        QTest::newRow("english") << "English" << "Pkey ad door: choose a value from the list!!";
+    }
     void writeRefusedWithoutVoltage()
     {
-        MainWindowEnv env;
+        QFETCH(QString, lang);
+        QFETCH(QString, prompt);
+        MainWindowEnv env(TestHelpers::language(lang));
         Form10 *w = open();
         type(w->Combo2, QStringLiteral("2.4"));
         w->Command2->click();
         QVERIFY(env.radio.frames.isEmpty());
         QCOMPARE(env.boxes.calls.size(), 1);
-        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("硬件选择 写 出错!!"));
+        QCOMPARE(env.boxes.calls[0].prompt, prompt);
         QCOMPARE(env.boxes.calls[0].title, QStringLiteral("硬件选择"));
     }
 

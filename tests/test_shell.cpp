@@ -95,6 +95,10 @@ private slots:
         w->show();
         w->progress()->hide();
         env.boxes.answers << Platform::vbNo;
+        // The exit flag is the program's own: the menu item has no check box.
+        QVERIFY(!w->FormCancel->isCheckable());
+        bool pendingDuringQuestion = false;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { pendingDuringQuestion = w->exitPending(); };
         if (fromMenu)
             w->FormCancel->trigger();
         else
@@ -105,7 +109,9 @@ private slots:
         QCOMPARE(env.boxes.calls[0].style, int(Platform::vbYesNo));
         // No: everything as before, the timers on again.
         QVERIFY(w->isVisible());
-        QVERIFY(!w->FormCancel->isChecked());
+        QVERIFY(pendingDuringQuestion);
+        env.boxes.onShow = nullptr;
+        QVERIFY(!w->exitPending());
         QVERIFY(w->Timer2.isEnabled());
         QVERIFY(w->Timer1().isEnabled());
         QVERIFY(w->MSComm1().portOpen());

@@ -371,35 +371,35 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("title");
-        // Boxes the cells show themselves while the table is formatted.
-        QTest::addColumn<int>("cellMessages");
-        // The emptied transmit cell is formatted to 000.00000, whose own range check speaks first.
-        QTest::newRow("emptied transmit cell") << "emptyTx3" << "第4信道频率输入错误，请重新输入" << "警告" << 1;
-        QTest::newRow("transmit below base") << "lowTx6" << "第7信道频率输入错误，请重新输入" << "警告" << 0;
-        QTest::newRow("transmit not a number") << "textTx7" << "第8信道频率输入错误，请重新输入" << "警告" << 0;
-        QTest::newRow("CDCSS with start-up D023") << "cdcssRx4" << "第5信道接收亚音的CDCSS数值错误" << "警告" << 0;
-        QTest::newRow("custom DCS above 24 bits") << "bigDcsTx10" << "第11信道发射亚音的CDCSS数值错误" << "警告" << 0;
+        // The emptied transmit cell is formatted to 000.00000: its own range
+        // check speaks, and the write adds no second box for the same row.
+        QTest::newRow("emptied transmit cell") << "emptyTx3" << "第4信道频率输入错误，请重新输入" << "警告";
+        // Already 000.00000 before the write: nothing changes while formatting,
+        // so the write names the row itself.
+        QTest::newRow("transmit cell at zero") << "zeroTx5" << "第6信道频率输入错误，请重新输入" << "警告";
+        QTest::newRow("transmit below base") << "lowTx6" << "第7信道频率输入错误，请重新输入" << "警告";
+        QTest::newRow("transmit not a number") << "textTx7" << "第8信道频率输入错误，请重新输入" << "警告";
+        QTest::newRow("CDCSS with start-up D023") << "cdcssRx4" << "第5信道接收亚音的CDCSS数值错误" << "警告";
+        QTest::newRow("custom DCS above 24 bits") << "bigDcsTx10" << "第11信道发射亚音的CDCSS数值错误" << "警告";
         QTest::newRow("custom CTCSS out of range") << "ctcRx2" << "第3信道接收亚音：CTCSS 频率输入错误，请重新输入"
-                                                   << "警告" << 0;
+                                                   << "警告";
         QTest::newRow("custom CTCSS out of range, English")
-            << "ctcRx2en" << "Num3 Rx Code: CTCSS Frequency Input error，Please edit again" << "NOTE" << 0;
+            << "ctcRx2en" << "Num3 Rx Code: CTCSS Frequency Input error，Please edit again" << "NOTE";
         // The receive cell takes no out-of-band number; a text that is none fails the range check.
-        QTest::newRow("receive not a number") << "textRx12" << "第13信道频率输入错误，请重新输入" << "警告" << 0;
+        QTest::newRow("receive not a number") << "textRx12" << "第13信道频率输入错误，请重新输入" << "警告";
         // Rows past the channel count are tested and written too.
-        QTest::newRow("count 5, row 21 below base") << "count5lowTx20" << "第21信道频率输入错误，请重新输入" << "警告"
-                                                    << 0;
-        QTest::newRow("count 0") << "count0" << "信道数出错" << "警告" << 0;
-        QTest::newRow("count 26") << "count26" << "信道数出错" << "警告" << 0;
-        QTest::newRow("tone of the other mode") << "toneTx9" << "第10信道发射亚音不在亚音列表中" << "警告" << 0;
+        QTest::newRow("count 5, row 21 below base") << "count5lowTx20" << "第21信道频率输入错误，请重新输入" << "警告";
+        QTest::newRow("count 0") << "count0" << "信道数出错" << "警告";
+        QTest::newRow("count 26") << "count26" << "信道数出错" << "警告";
+        QTest::newRow("tone of the other mode") << "toneTx9" << "第10信道发射亚音不在亚音列表中" << "警告";
         QTest::newRow("tone of the other mode, English") << "toneTx9en" << "Num10 Tx Code: not in the code list"
-                                                         << "NOTE" << 0;
+                                                         << "NOTE";
     }
     void invalidTableSendsNothing()
     {
         QFETCH(QString, setup);
         QFETCH(QString, prompt);
         QFETCH(QString, title);
-        QFETCH(int, cellMessages);
         MainWindowEnv env;
         RadioMemory mem;
         mem.attach(env.radio);
@@ -412,6 +412,8 @@ private slots:
         }
         if (setup == "emptyTx3") {
             w->Text3[3]->setText(QString());
+        } else if (setup == "zeroTx5") {
+            w->Text3[5]->setText(QStringLiteral("000.00000"));
         } else if (setup == "lowTx6") {
             w->Text3[6]->setText(QStringLiteral("399.99000"));
         } else if (setup == "textTx7") {
@@ -442,7 +444,7 @@ private slots:
         w->Command1->click();
 
         QVERIFY(env.radio.frames.isEmpty());
-        QCOMPARE(env.boxes.calls.size(), cellMessages + 1);
+        QCOMPARE(env.boxes.calls.size(), 1);
         QCOMPARE(env.boxes.calls.last().prompt, prompt);
         QCOMPARE(env.boxes.calls.last().title, title);
         QCOMPARE(env.boxes.calls.last().style, 48);

@@ -28,8 +28,14 @@ const QString kCdcss = QStringLiteral("CDCSS");
 
 void setTabStop(QWidget *w, bool on) { w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
 
+unsigned g_rangeMessages = 0;
+std::array<unsigned, 30> g_lastRangeMessage{};
+
 void rangeMessage(int i)
 {
+    ++g_rangeMessages;
+    if (i >= 0 && i < int(g_lastRangeMessage.size()))
+        g_lastRangeMessage[i] = g_rangeMessages;
     msgBox(MsgText[12] + QString::number(i + 1) + MsgText[13], vbOKOnly + vbExclamation, MsgText[1]);
 }
 
@@ -81,6 +87,12 @@ std::array<QWidget *, 6> rowCells(int i)
 } // namespace
 
 QString bandBaseText() { return shortNum(BandBase); }
+
+unsigned rangeMessageCount() { return g_rangeMessages; }
+unsigned lastRangeMessage(int i)
+{
+    return i >= 0 && i < int(g_lastRangeMessage.size()) ? g_lastRangeMessage[i] : 0;
+}
 
 void install()
 {

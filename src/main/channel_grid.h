@@ -42,6 +42,11 @@ void setFreqTabStops(bool on);
 // Receive column (and with `both` the transmit column) of rows 0..24 rewritten
 // as "000.00000"; texts that are not numbers stay.
 void formatFreqColumns(bool both);
+// Range messages shown so far (a running count), and the count at the last
+// message for row i (0: none yet): lets the write tell whether a row's
+// frequency has just been reported.
+unsigned rangeMessageCount();
+unsigned lastRangeMessage(int i);
 // The band base as a cell shows it ("400").
 QString bandBaseText();
 } // namespace Grid

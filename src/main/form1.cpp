@@ -49,6 +49,9 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     auto *outer = new QHBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
     Frame1 = new QGroupBox(central);
+    // One face for the Chinese and Latin cell texts, small enough for the
+    // 20-pixel cells.
+    Frame1->setFont(Platform::cjkFont());
     Frame1->setObjectName(QStringLiteral("Frame1"));
     buildGrid(Frame1);
     outer->addWidget(Frame1, 3);
@@ -124,7 +127,6 @@ void Form1::buildMenus()
     MenuSave = item(MenuFile, QStringLiteral("MenuSave"), QStringLiteral("保存文件(&s)"));
     MenuFile->addSeparator();
     FormCancel = item(MenuFile, QStringLiteral("FormCancel"), QStringLiteral("退出(&E)"));
-    FormCancel->setCheckable(true);
 
     chuankoushezhi = menu(mb, QStringLiteral("chuankoushezhi"), QStringLiteral("设置(&I)"));
     com = chuankoushezhi->addMenu(QStringLiteral("端口(&C)"));
@@ -522,7 +524,7 @@ void Form1::FormCancel_Click()
 {
     Timer1().setEnabled(false);
     Timer2.setEnabled(false);
-    FormCancel->setChecked(true);
+    m_exitPending = true;
     close();
 }
 
@@ -530,14 +532,14 @@ bool Form1::Form_QueryUnload()
 {
     if (frmSplash *s = splash())
         s->unload();
-    if (!FormCancel->isChecked()) {
+    if (!m_exitPending) {
         Timer1().setEnabled(false);
         Timer2.setEnabled(false);
-        FormCancel->setChecked(true);
+        m_exitPending = true;
     }
     const int answer = msgBox(MsgText[19], vbYesNo, MsgText[20]);
     if (answer != vbYes) {
-        FormCancel->setChecked(false);
+        m_exitPending = false;
         Timer1().setEnabled(true);
         Timer2.setEnabled(true);
         return false;

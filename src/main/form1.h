@@ -88,6 +88,10 @@ public:
     void progressBarZero() override;
     void setTimer2(bool on) override { Timer2.setEnabled(on); }
 
+    // The timers have been stopped for an exit whose question is not yet
+    // answered No (a flag of the program's, never shown on the menu item).
+    bool exitPending() const { return m_exitPending; }
+
     // Set when the window has really unloaded (the exit was confirmed).
     bool unloaded() const { return m_unloaded; }
 
@@ -105,6 +109,7 @@ private:
 
     QPointer<Form5> m_progress;
     bool m_unloaded = false;
+    bool m_exitPending = false;
     bool m_inExitQuestion = false;
 };
 

@@ -69,7 +69,7 @@ void warn(const QString &text) { msgBox(text, vbOKOnly + vbExclamation, MsgText[
 // Every frame of the write, built from the table as it stands after the
 // checks, before anything is sent: a row that cannot be encoded must not leave
 // the radio half written. Empty on a fault (already reported).
-QList<QByteArray> buildFrames(Form1 &f)
+QList<QByteArray> buildFrames(Form1 &f, unsigned warnedAfter)
 {
     QList<QByteArray> frames;
     CmdPar1 = 0;
@@ -85,7 +85,12 @@ QList<QByteArray> buildFrames(Form1 &f)
         CmdPar2 = 0;
         Link::ChannelFault cf = Link::ChannelFault::None;
         if (!pack_ch_cmd(&cf)) {
-            warn(faultText(cf, ChIdx));
+            // A transmit frequency that formatting has just brought out of the
+            // band was reported by the cell itself: one box is enough.
+            const bool told = cf == Link::ChannelFault::TxFrequency
+                              && Grid::lastRangeMessage(ChIdx) > warnedAfter;
+            if (!told)
+                warn(faultText(cf, ChIdx));
             return {};
         }
         frames << builtFrame();
@@ -119,6 +124,7 @@ void runWrite(Form1 &f)
     RxState = 0;
 
     // A frequency that is no number stays in its cell; the frame check below names it.
+    const unsigned warnedAfter = Grid::rangeMessageCount();
     Grid::RESET_TEXT();
     Options::chk_Combo4();
     Options::chk_Combo5();
@@ -153,7 +159,7 @@ void runWrite(Form1 &f)
         }
     }
 
-    const QList<QByteArray> frames = buildFrames(f);
+    const QList<QByteArray> frames = buildFrames(f, warnedAfter);
     if (frames.isEmpty())
         return;
 

@@ -1,4 +1,5 @@
 #include "main/text_tables.h"
+#include "platform/msgbox.h"
 #include "link/module1.h"
 #include <algorithm>
 #include <iterator>
@@ -180,6 +181,7 @@ void load_lang(bool chinese)
     clear(Module1::EngText);
     clear(Module1::IdText);
     clear(Module1::MsgText);
+    Platform::setMsgBoxChinese(chinese);
     if (chinese) {
         load_ui_text_cn();
         load_eng_text_cn();

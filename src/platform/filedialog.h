@@ -3,6 +3,8 @@
 #pragma once
 #include <QString>
 
+class QFileDialog;
+
 namespace Platform {
 
 enum FileDialogFlag {
@@ -32,7 +34,12 @@ public:
 FileDialogResult fileDialog(const FileDialogCall &call);
 void setFileDialogHandler(FileDialogHandler *handler);
 
-// "x958(*.958)|*.958" -> "x958(*.958) (*.958)" for Qt.
+// The name filter for Qt: "s958(*.958)|*.958" -> "s958(*.958)", shown as
+// given; a description that does not end in its own patterns gets them added
+// ("Text|*.txt" -> "Text (*.txt)"), since Qt reads the patterns from the text.
 QString qtFilterFromVb(const QString &vbFilter);
+
+// Prepares the real dialog for a call (mode, filter, file name).
+void setUpFileDialog(QFileDialog &dlg, const FileDialogCall &call);
 
 } // namespace Platform

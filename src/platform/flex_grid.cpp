@@ -1,12 +1,27 @@
 #include "platform/flex_grid.h"
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
 
 namespace Platform {
 
 namespace {
 constexpr int kDefaultRowTwips = 240;
 constexpr int kDefaultColTwips = 960;
+
+// The grid draws its texts a pixel from the cell edge, as the program's grid
+// does: Qt's wider margin cuts headers that fill their column.
+class NarrowMargins : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption *o, const QWidget *w) const override
+    {
+        if (m == PM_FocusFrameHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+};
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
@@ -24,6 +39,10 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     // Tab moves on to the next control, not to the next cell.
     setTabKeyNavigation(false);
     setWordWrap(false);
+    auto *narrow = new NarrowMargins;
+    narrow->setParent(this);
+    setStyle(narrow);
+    fitDefaultRowHeight();
 
     connect(this, &QAbstractItemView::clicked, this, [this] { emit click(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit dblClick(); });
@@ -31,6 +50,31 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
         if (pr >= 0 && pc >= 0 && (r != pr || c != pc))
             emit leaveCell();
     });
+}
+
+void FlexGrid::fitDefaultRowHeight()
+{
+    QHeaderView *v = verticalHeader();
+    const int old = v->defaultSectionSize();
+    // The text and the grid line below it.
+    const int want = qMax(twipsToPixels(kDefaultRowTwips), fontMetrics().height() + 1);
+    if (want == old)
+        return;
+    QVector<int> own(rowCount(), -1);
+    for (int r = 0; r < rowCount(); ++r)
+        if (rowHeight(r) != old)
+            own[r] = rowHeight(r);
+    v->setDefaultSectionSize(want); // resizes every row
+    for (int r = 0; r < rowCount(); ++r)
+        if (own[r] >= 0)
+            setRowHeight(r, own[r]);
+}
+
+void FlexGrid::changeEvent(QEvent *e)
+{
+    QTableWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fitDefaultRowHeight();
 }
 
 void FlexGrid::setRows(int n)

@@ -86,7 +86,12 @@ signals:
     // The current cell has moved to another (by mouse, keys or code).
     void leaveCell();
 
+protected:
+    void changeEvent(QEvent *e) override;
+
 private:
+    // Rows not given a height of their own are as high as the font needs.
+    void fitDefaultRowHeight();
     void refreshItems();
     void styleItem(QTableWidgetItem *it, int row, int col) const;
     Qt::Alignment qtAlignment(int col) const;

@@ -1,16 +1,36 @@
 #include "platform/msgbox.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QPushButton>
 
 namespace Platform {
 
 namespace {
 MsgBoxHandler *g_handler = nullptr;
+bool g_chinese = true;
 
 int realShow(const MsgBoxCall &c)
 {
     QMessageBox box(QApplication::activeWindow());
+    setUpMsgBox(box, c);
+    const int answer = box.exec();
+    switch (c.style & 0x7) {
+    case vbYesNo:
+        return answer == QMessageBox::Yes ? vbYes : vbNo;
+    case vbOKCancel:
+        return answer == QMessageBox::Ok ? vbOK : vbCancel;
+    default:
+        return vbOK;
+    }
+}
+} // namespace
+
+void setMsgBoxChinese(bool chinese) { g_chinese = chinese; }
+bool msgBoxChinese() { return g_chinese; }
+
+void setUpMsgBox(QMessageBox &box, const MsgBoxCall &c)
+{
     box.setText(c.prompt);
     box.setWindowTitle(c.title.isEmpty() ? applicationTitle() : c.title);
     switch (c.style & 0x70) {
@@ -23,17 +43,30 @@ int realShow(const MsgBoxCall &c)
     switch (c.style & 0x7) {
     case vbYesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? vbYes : vbNo;
+        break;
     case vbOKCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok ? vbOK : vbCancel;
+        break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return vbOK;
+        break;
     }
+    // Qt captions its standard buttons from its own translations, which follow
+    // the system locale, not the language chosen in the program.
+    struct Caption {
+        QMessageBox::StandardButton button;
+        const char *cn, *en;
+    };
+    static const Caption captions[] = {
+        {QMessageBox::Yes, "是", "Yes"},
+        {QMessageBox::No, "否", "No"},
+        {QMessageBox::Ok, "确定", "OK"},
+        {QMessageBox::Cancel, "取消", "Cancel"},
+    };
+    for (const Caption &k : captions)
+        if (QAbstractButton *b = box.button(k.button))
+            b->setText(QString::fromUtf8(g_chinese ? k.cn : k.en));
 }
-} // namespace
 
 QString applicationTitle() { return QStringLiteral("radioprog"); }
 

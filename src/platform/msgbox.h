@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+class QMessageBox;
+
 namespace Platform {
 
 // Styles and answers as the program's callers give them.
@@ -36,5 +38,13 @@ int msgBox(const QString &prompt, int style = vbOKOnly, const QString &title = Q
 void setMsgBoxHandler(MsgBoxHandler *handler);
 
 QString applicationTitle();
+
+// The language of the boxes' standard buttons (是 / 否 / 确定 / 取消 or
+// Yes / No / OK / Cancel); follows the program's language.
+void setMsgBoxChinese(bool chinese);
+bool msgBoxChinese();
+
+// Builds the real box for a call, buttons captioned in the current language.
+void setUpMsgBox(QMessageBox &box, const MsgBoxCall &call);
 
 } // namespace Platform

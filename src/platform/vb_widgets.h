@@ -1,6 +1,7 @@
 // Widgets with the behaviour the windows expect of their controls.
 #pragma once
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <functional>
 
@@ -9,7 +10,10 @@ namespace Platform {
 // A text box: its change handling runs for every real change of the text, from
 // code too (textChanged); a key filter that may drop or replace a typed key;
 // Click and DblClick; Locked (no typing, still clicks); a typed-length limit
-// that does not cut texts set from code.
+// that does not cut texts set from code. Text that arrives any other way than
+// a plain key (Alt held, paste, the middle button, an input method, a drop) is
+// typed character by character through the same filter and limit, and enters
+// as one change.
 class VbText : public QLineEdit
 {
     Q_OBJECT
@@ -25,6 +29,16 @@ public:
     unsigned foreColor() const { return m_color; }
     // Runs the key handling as if the user had typed `key`.
     void typeKey(int key);
+    // Types `text` at the cursor (over the selection) as keys, then reports
+    // one change; control characters are not typed. What the filter or the
+    // limit refuses is left out; when nothing is taken the box is unchanged.
+    void typeText(const QString &text);
+    // The clipboard paste, through typeText.
+    void paste();
+
+    // Where the middle button takes its text from (the X11 primary selection);
+    // replaceable so that headless runs can stand in for it.
+    static std::function<QString()> primarySelection;
 
 signals:
     void click();
@@ -34,8 +48,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    bool typeOne(int key);
     bool m_locked = false;
     bool m_afterDouble = false;
     int m_typedMax = 0;
@@ -77,6 +95,11 @@ private:
     int m_lastIndex = -1;
     bool m_quiet = false;
 };
+
+// The font of the windows' grids and cells: one face that holds both the
+// Chinese and the Latin texts, so that its metrics are those of what is drawn
+// (a fallback face for the Chinese glyphs would be taller than the cell).
+QFont cjkFont(int pixelSize = 12);
 
 // Moves the focus on as a Tab key would (what Enter does in the key filters).
 void sendTab();

@@ -66,6 +66,7 @@ Form12::Form12(QWidget *parent) : ToolWindow(parent)
     setWindowTitle(QStringLiteral("频段信息"));
 
     MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setFont(Platform::cjkFont());
     Label1 = new QLabel(QStringLiteral("VDD=3.3 V"), this);
     Command1 = new QPushButton(QStringLiteral("读"), this);
     Command2 = new QPushButton(QStringLiteral("写"), this);
@@ -139,6 +140,7 @@ Form12::Form12(QWidget *parent) : ToolWindow(parent)
     v->addWidget(Frame1);
 
     CellEditor = new VbText(this);
+    CellEditor->setFont(Platform::cjkFont());
     CellEditor->hide();
 
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form12::HScroll1_Change);

@@ -181,6 +181,15 @@ void Form10::Command2_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
+    if (PkeyAdIdx < 0 || PkeyAdIdx >= kVolts) {
+        // A typed threshold that is no list entry: nothing to send, and no
+        // reason to suspect the cable.
+        const bool en = form1() && form1()->eng->isChecked();
+        Platform::msgBox(en ? QStringLiteral("Pkey ad door: choose a value from the list!!")
+                            : QStringLiteral("P键 AD 门槛 请从列表中选择!!"),
+                         Platform::vbOKOnly, QStringLiteral("硬件选择"));
+        return;
+    }
     const bool ok = FM10get_HwDat() && Link::pack_Data_Cmd(0x64, DataCnt) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;

@@ -48,7 +48,10 @@ Form9::Form9(QWidget *parent) : ToolWindow(parent)
 
     Frame1 = new QGroupBox(QStringLiteral("RF-Reg"), this);
     MSFlexGrid1 = new FlexGrid(Frame1);
-    MSFlexGrid1->setFont(QFont(QStringLiteral("宋体")));
+    // 宋体 where it is installed, else a face with the same coverage.
+    QFont gridFont = Platform::cjkFont();
+    gridFont.setFamilies(QStringList{QStringLiteral("宋体")} + gridFont.families());
+    MSFlexGrid1->setFont(gridFont);
     Command1 = new QPushButton(QStringLiteral("CLEAR"), Frame1);
     Command2 = new QPushButton(QStringLiteral("Read EEP"), Frame1);
     Command3 = new QPushButton(QStringLiteral("Save To EEP"), Frame1);
@@ -68,6 +71,7 @@ Form9::Form9(QWidget *parent) : ToolWindow(parent)
     v->addWidget(Frame1);
 
     Text1 = new VbText(this);
+    Text1->setFont(Platform::cjkFont());
     Text1->hide();
 
     connect(Command1, &QPushButton::clicked, this, &Form9::Command1_Click);
