@@ -230,8 +230,8 @@ private slots:
         QVERIFY(env.boot.exchange(0x33, 1, 0x1000, 500));
         QCOMPARE(Module1::RxLen, int16_t(128)); // a block, not a link answer
         QCOMPARE(env.loader.framesOf(0x3B).size(), 2);
-        // The second try's answer came 250 ms in; then 300 ms of quiet.
-        QVERIFY2(linked >= 550 && linked <= 560, qPrintable(QString::number(linked)));
+        // The second try's answer came 250 ms in; then 250 ms of quiet.
+        QVERIFY2(linked >= 500 && linked <= 510, qPrintable(QString::number(linked)));
     }
 
     // A line that never falls quiet holds the link step only so long.

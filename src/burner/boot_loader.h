@@ -31,10 +31,11 @@ constexpr int kEraseWaitMs = 2000;
 constexpr int kReadStartWaitMs = 2000;
 constexpr int kBlockWaitMs = 500;
 constexpr int kEndWaitMs = 500;
-// After the link has answered: the line must stay quiet this long before the
-// first command (a late link answer comes within it), but a chattering line
-// holds the burner up no longer than the bound.
-constexpr int kLinkQuietMs = 300;
+// After the link has answered, the line must stay quiet this long before the
+// first command: late answers to the link tries come one try (100 ms) apart,
+// so the last of them falls well within it. A chattering line holds the
+// burner up no longer than the bound.
+constexpr int kLinkQuietMs = 250;
 constexpr int kLinkSettleMaxMs = 3000;
 
 // Module-wide for the whole run: a control frame carries BlockBuf[0], the
