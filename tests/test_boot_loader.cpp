@@ -113,22 +113,47 @@ private slots:
             QCOMPARE(b, uint8_t(0xA5));
     }
 
-    // A short last block fills only the front of the buffer; the frame still
-    // carries 128 bytes, the rest from the block before.
+    // A short last block carries the image's bytes and FFh behind them,
+    // whatever the buffer held from the block or the image before.
+    void imageBlocks_data()
+    {
+        QTest::addColumn<int>("earlier"); // bytes of an earlier image taken first; 0 for none
+        QTest::addColumn<int>("size");
+        QTest::newRow("second block of a 200-byte image") << 0 << 200;
+        QTest::newRow("40-byte image after a longer one") << 300 << 40;
+        QTest::newRow("one-byte image after a longer one") << 128 << 1;
+        QTest::newRow("exactly one block") << 300 << 128;
+    }
     void imageBlocks()
     {
-        const QByteArray img = pattern(200, 11);
-        ImgLen = 200;
+        QFETCH(int, earlier);
+        QFETCH(int, size);
+        if (earlier) {
+            const QByteArray before = pattern(earlier, 99);
+            ImgLen = earlier;
+            ImgPos = 0;
+            while (get_file_data(128, before) != 0) {
+            }
+        }
+        const QByteArray img = pattern(size, 11);
+        ImgLen = size;
         ImgPos = 0;
-        QCOMPARE(get_file_data(128, img), int16_t(128));
-        QCOMPARE(ImgPos, 128);
-        QCOMPARE(get_file_data(128, img), int16_t(72));
-        QCOMPARE(ImgPos, 200);
+        int taken = 0;
+        int last = 0;
+        while (const int n = get_file_data(128, img)) {
+            taken += n;
+            last = n;
+        }
+        QCOMPARE(taken, size);
+        QCOMPARE(ImgPos, size);
         QVERIFY(pack_boot_cmd(0x39, 128, 0x1080));
-        QCOMPARE(sent().mid(4, 72), img.mid(128, 72));
-        QCOMPARE(sent().mid(76, 56), img.mid(72, 56));
+        const int from = size - last;
+        QCOMPARE(sent().mid(4, last), img.mid(from, last));
+        QCOMPARE(sent().mid(4 + last, 128 - last), QByteArray(128 - last, '\xFF'));
+        // The control frames still carry the block's first byte.
+        QCOMPARE(BlockBuf[0], static_cast<uint8_t>(img[from]));
         QCOMPARE(get_file_data(128, img), int16_t(0));
-        QCOMPARE(ImgPos, 200);
+        QCOMPARE(ImgPos, size);
     }
 
     void readBackBlocks()
@@ -181,13 +206,54 @@ private slots:
         QVERIFY(env.boxes.calls.isEmpty());
     }
 
-    // A reply 150 ms after a link frame misses its try; the next try is sent.
+    // A reply 150 ms after a link frame misses its try; the next try is sent
+    // and the reply to the first counts. The reply to the second, still on
+    // its way, is let come and dropped: the next command gets its own answer.
+    void lateLinkReply_data()
+    {
+        QTest::addColumn<int>("blockDelay");
+        QTest::newRow("block answered quickly") << 20;
+        QTest::newRow("block answered slowly") << 200;
+    }
     void lateLinkReply()
     {
+        QFETCH(int, blockDelay);
         LoaderEnv env;
         env.loader.delayMs[0x3B] = 150;
+        env.loader.delayMs[0x33] = blockDelay;
+        const uint32_t t0 = timeGetTime();
         QVERIFY(env.boot.linkUp());
         QCOMPARE(env.loader.framesOf(0x3B).size(), 2);
+        const uint32_t linked = timeGetTime() - t0;
+        QCOMPARE(Link::link().MSComm1.inBufferCount(), 0);
+        QCOMPARE(Link::link().MSComm1.rThreshold(), 1);
+        QVERIFY(env.boot.exchange(0x33, 1, 0x1000, 500));
+        QCOMPARE(Module1::RxLen, int16_t(128)); // a block, not a link answer
+        QCOMPARE(env.loader.framesOf(0x3B).size(), 2);
+        // The second try's answer came 250 ms in; then 250 ms of quiet.
+        QVERIFY2(linked >= 500 && linked <= 510, qPrintable(QString::number(linked)));
+    }
+
+    // A line that never falls quiet holds the link step only so long.
+    void chatteringLineAfterLink()
+    {
+        LoaderEnv env;
+        QVERIFY(env.boot.linkUp()); // opens the line; a prompt answer waits only the quiet time
+        MemoryLine *line = MemoryPorts::line(Link::link().MSComm1.commPort());
+        QVERIFY(line);
+        uint32_t next = timeGetTime();
+        const int hook = Platform::addVirtualPumpHook([&] {
+            if (static_cast<int32_t>(timeGetTime() - next) >= 0) {
+                line->inject(QByteArray(1, '\0'));
+                next += 50;
+            }
+        });
+        const uint32_t t0 = timeGetTime();
+        QVERIFY(env.boot.linkUp());
+        const uint32_t took = timeGetTime() - t0;
+        Platform::removeVirtualPumpHook(hook);
+        // The link try's own 20 ms, then the bound of the quiet wait.
+        QVERIFY2(took >= 3020 && took <= 3030, qPrintable(QString::number(took)));
     }
 
     void closedPort()
@@ -236,13 +302,15 @@ private slots:
         QCOMPARE(env.loader.got.size(), 1);
     }
 
-    // A reply and the burner's tick handled in the same pump count as a time-out.
+    // A reply counts even when the burner's tick is handled in the same
+    // pump, as when a modal box held the pump past the try's time.
     void replyAndTickInOnePump_data()
     {
         QTest::addColumn<int>("delay");
         QTest::addColumn<bool>("answered");
         QTest::newRow("reply one pump before the tick") << 98 << true;
-        QTest::newRow("reply in the pump of the tick") << 99 << false;
+        QTest::newRow("reply in the pump of the tick") << 99 << true;
+        QTest::newRow("reply after the tick") << 130 << false;
     }
     void replyAndTickInOnePump()
     {
@@ -251,7 +319,18 @@ private slots:
         LoaderEnv env;
         env.loader.defaultDelayMs = delay;
         QCOMPARE(env.boot.exchange(0x38, 1, 0x7F10, 100), answered);
-        QCOMPARE(Module1::RxReady, int16_t(1)); // the reply did arrive
+        QCOMPARE(Module1::RxReady, int16_t(answered ? 1 : 0));
+    }
+
+    // The pump held by a box for longer than the wait: the reply and the
+    // tick both come before the wait looks again.
+    void replyWhileABoxHoldsThePump()
+    {
+        LoaderEnv env;
+        env.loader.defaultDelayMs = 50;
+        QTimer::singleShot(0, [] { VirtualEnv::runFor(700); });
+        QVERIFY(env.boot.exchange(0x39, 128, 0x1000, 500));
+        QCOMPARE(env.boot.TimeOut, int16_t(1)); // the tick did come
     }
 
     // While the test window's monitor streams, answers are its own: the

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 using namespace Boot;
 using Platform::timeGetTime;
@@ -76,19 +78,41 @@ struct BurnerEnv : MainWindowEnv {
     QStringList log() const { return f->logLines(); }
 };
 
-// The blocks a burn must send: each carries 128 bytes; a short last block
-// keeps the previous block's bytes behind the image's end.
+// The blocks a burn must send: each carries 128 bytes; behind the image's
+// end a short last block holds FFh, as erased flash does.
 QList<QByteArray> expectedBlocks(const QByteArray &img, int count)
 {
     QList<QByteArray> out;
-    QByteArray buf(128, '\0');
     for (int i = 0; i < count; ++i) {
-        const QByteArray part = img.mid(i * 128, 128);
-        buf.replace(0, part.size(), part);
+        QByteArray buf = img.mid(i * 128, 128);
+        buf.append(QByteArray(128 - buf.size(), '\xFF'));
         out << buf;
     }
     return out;
 }
+
+void makeFifo(const QString &path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
+
+bool isFifo(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A file dialog that stays open for a while, as a user browsing folders
+// keeps it, then is cancelled. Events go on meanwhile, as in a modal loop.
+struct SlowDialog : Platform::FileDialogHandler {
+    int openMs;
+    int shown = 0;
+    explicit SlowDialog(int ms) : openMs(ms) { Platform::setFileDialogHandler(this); }
+    ~SlowDialog() override { Platform::setFileDialogHandler(nullptr); }
+    Platform::FileDialogResult show(const Platform::FileDialogCall &) override
+    {
+        ++shown;
+        VirtualEnv::runFor(static_cast<uint32_t>(openMs));
+        return Platform::FileDialogResult{};
+    }
+};
 
 } // namespace
 
@@ -103,6 +127,7 @@ private slots:
         QCOMPARE(env.f->windowTitle(), QStringLiteral("在线编程（UART）"));
         QCOMPARE(env.f->Text1->text(), QStringLiteral("1000"));
         QCOMPARE(env.f->Text2->text(), QStringLiteral("7FFF"));
+        QVERIFY(!env.f->ProgressBar1->isTextVisible()); // a plain bar, no percentage
         env.f->add_msg(QStringLiteral("x"));
         env.f->Text1->setText(QStringLiteral("2000"));
         QCOMPARE(env.log(), QStringList({QString(), QStringLiteral("x")}));
@@ -251,8 +276,11 @@ private slots:
         QTest::newRow("100-byte image") << 100 << "1000" << "7FFF" << 1;
         QTest::newRow("200-byte image") << 200 << "1000" << "7FFF" << 2;
         QTest::newRow("end equals start") << 1000 << "1000" << "1000" << 1;
-        QTest::newRow("range of 128 bytes") << 1000 << "1000" << "1080" << 1;
-        QTest::newRow("range of 129 bytes") << 1000 << "1000" << "1081" << 2;
+        QTest::newRow("range of 128 bytes") << 1000 << "1000" << "107F" << 1;
+        QTest::newRow("end 1080 is burned too") << 1000 << "1000" << "1080" << 2;
+        QTest::newRow("range of 130 bytes") << 1000 << "1000" << "1081" << 2;
+        QTest::newRow("range of 256 bytes") << 1000 << "1000" << "10FF" << 2;
+        QTest::newRow("range of 257 bytes") << 1000 << "1000" << "1100" << 3;
         QTest::newRow("lower-case start 7a00") << 300 << "7a00" << "7fff" << 3;
     }
     void burnBlocks()
@@ -276,6 +304,29 @@ private slots:
             QCOMPARE(frames[i].toHex(), SimBootLoader::bootFrame(0x39, s + 128 * i, data[i]).toHex());
         QCOMPARE(env.loader.endOfWriteCount, blocks);
         QCOMPARE(env.f->ProgressBar1->value(), 100);
+        // Every byte up to the end address holds the image (or lies past it).
+        const int e = int(Form15::hexAddress(end));
+        const int burned = qMin(size, e - s + 1);
+        QCOMPARE(env.loader.flash.mid(s, burned), img.left(burned));
+    }
+
+    // Behind a short image the last block is erased flash, whatever an
+    // earlier, longer image of the same run left in the block buffer.
+    void shortImageAfterALongerOne()
+    {
+        BurnerEnv env;
+        env.f->Combo1->setText(env.image(pattern(1000, 21), QStringLiteral("long.bin")));
+        env.f->Command3->click();
+        QCOMPARE(env.log().last(), QStringLiteral("Write OK!!!!"));
+        const QByteArray small = pattern(40, 22);
+        env.f->Combo1->setText(env.image(small, QStringLiteral("short.bin")));
+        env.loader.got.clear();
+        env.f->Command3->click();
+        QCOMPARE(env.log().last(), QStringLiteral("Write OK!!!!"));
+        const QList<QByteArray> frames = env.loader.framesOf(0x39);
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames[0].mid(4, 128), small + QByteArray(88, '\xFF'));
+        QCOMPARE(env.loader.flash.mid(0x1000, 128), small + QByteArray(88, '\xFF'));
     }
 
     // Control frames carry the first byte of the most recent block taken.
@@ -482,6 +533,185 @@ private slots:
         QCOMPARE(log.mid(log.size() - 2),
                  QStringList({QStringLiteral("Read OK!!!!"), QStringLiteral("File write ERROR!!!!")}));
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // An answer without the whole block is no block: the read fails and no
+    // file is written, however the answer was framed.
+    void readShortAnswer_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        const QByteArray full = SimRadio::replyFrame(0x3D, QByteArray(128, 'q'));
+        QTest::newRow("empty answer") << "11FF" << 2 << QByteArray::fromHex("3d003d") << false;
+        QTest::newRow("refusal of one byte") << "11FF" << 1 << SimRadio::replyFrame(0x48, QByteArray(1, '\x15'))
+                                             << false;
+        QTest::newRow("first block of 127 bytes") << "11FF" << 0 << SimRadio::replyFrame(0x3D, QByteArray(127, 'q'))
+                                                  << false;
+        QTest::newRow("last of 80 bytes, 79 sent") << "10CF" << 1 << SimRadio::replyFrame(0x3D, QByteArray(79, 'q'))
+                                                   << false;
+        QTest::newRow("last of 80 bytes, 80 sent") << "10CF" << 1 << SimRadio::replyFrame(0x3D, QByteArray(80, 'q'))
+                                                   << true;
+        QTest::newRow("whole block") << "11FF" << 3 << full << true;
+    }
+    void readShortAnswer()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, block);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        BurnerEnv env;
+        const QString target = env.path(QStringLiteral("back.bin"));
+        writeFile(target, "keep me");
+        env.f->Combo2->setText(target);
+        env.setRange(QStringLiteral("1000"), end);
+        env.loader.readBlockReply.insert(block, reply);
+        env.f->Command4->click();
+        const int len = int(Form15::hexAddress(end)) - 0x1000 + 1;
+        if (ok) {
+            QCOMPARE(env.log().last(), QStringLiteral("Read OK!!!!"));
+            QByteArray expected = env.loader.flash.mid(0x1000, len);
+            const QByteArray data = reply.mid(2, reply.size() - 3);
+            expected.replace(block * 128, qMin<int>(data.size(), len - block * 128), data.left(len - block * 128));
+            QCOMPARE(readFile(target), expected);
+            return;
+        }
+        QCOMPARE(env.log(), QStringList({QString(), kLinkWait, QStringLiteral("read start......"), kNoAck}));
+        QCOMPARE(env.loader.framesOf(0x33).size(), block + 1);
+        QVERIFY(env.loader.framesOf(0x34).isEmpty());
+        QCOMPARE(readFile(target), QByteArray("keep me"));
+        QVERIFY(env.dialogs.calls.isEmpty());
+    }
+
+    // A loader that answers its link tries 150 ms late: the answer to the
+    // try before the last is taken, and the one to the last must not pass
+    // for the answer to the next command.
+    void lateLinkAnswers_data()
+    {
+        QTest::addColumn<bool>("burn");
+        QTest::addColumn<int>("slowCmd");   // answered after 300 ms
+        QTest::newRow("burn, erase takes its time") << true << 0x38;
+        QTest::newRow("burn, blocks take their time") << true << 0x39;
+        QTest::newRow("read, start takes its time") << false << 0x32;
+        QTest::newRow("read, blocks take their time") << false << 0x33;
+    }
+    void lateLinkAnswers()
+    {
+        QFETCH(bool, burn);
+        QFETCH(int, slowCmd);
+        BurnerEnv env;
+        env.loader.defaultDelayMs = 30;
+        env.loader.delayMs[0x3B] = 150;
+        env.loader.delayMs[slowCmd] = 300;
+        env.loader.deafWhileWriting = true;
+        if (burn) {
+            const QByteArray img = pattern(1000, 31);
+            env.f->Combo1->setText(env.image(img));
+            env.f->Command3->click();
+            QCOMPARE(env.log().last(), QStringLiteral("Write OK!!!!"));
+            QCOMPARE(env.loader.flash.mid(0x1000, 1000), img);
+            QCOMPARE(env.loader.framesOf(0x39).size(), 8);
+        } else {
+            const QString target = env.path(QStringLiteral("back.bin"));
+            env.f->Combo2->setText(target);
+            env.setRange(QStringLiteral("1000"), QStringLiteral("13FF"));
+            env.f->Command4->click();
+            QCOMPARE(env.log().last(), QStringLiteral("Read OK!!!!"));
+            QCOMPARE(readFile(target), env.loader.flash.mid(0x1000, 0x400));
+        }
+        QCOMPARE(env.loader.unheard, 0);
+        // The first command went out only once the late answers had come.
+        const QList<uint32_t> links = env.loader.timesOf(0x3B);
+        const uint32_t first = env.loader.timesOf(burn ? 0x38 : 0x32).first();
+        QVERIFY(first - links.last() > 150);
+    }
+
+    // A box or dialog left open during a burn holds the burner's pump past
+    // the try's time; the answer that came meanwhile still counts, and the
+    // burn goes on to its end.
+    void dialogsDuringBurn_data()
+    {
+        QTest::addColumn<int>("which"); // 0 own file dialog, 1 main window's save, 2 exit question
+        QTest::addColumn<int>("openMs");
+        QTest::newRow("own file dialog") << 0 << 1500;
+        QTest::newRow("main window's save dialog") << 1 << 1500;
+        QTest::newRow("exit question answered No") << 2 << 1500;
+        QTest::newRow("exit question, a long look") << 2 << 30000;
+    }
+    void dialogsDuringBurn()
+    {
+        QFETCH(int, which);
+        QFETCH(int, openMs);
+        BurnerEnv env;
+        SlowDialog slow(openMs);
+        const QByteArray img = pattern(2000, 41);
+        const QString p = env.image(img);
+        env.f->Combo1->setText(p);
+        env.boxes.answers << Platform::vbNo;
+        env.boxes.onShow = [&](const Platform::MsgBoxCall &) { VirtualEnv::runFor(static_cast<uint32_t>(openMs)); };
+        env.loader.onFrame = [&](const QByteArray &frame) {
+            if (static_cast<uint8_t>(frame[0]) != 0x39 || SimBootLoader::address(frame) != 0x1100)
+                return;
+            // Opened from an event handled while the burner waits for this block's answer.
+            QTimer::singleShot(0, env.w, [&env, which] {
+                if (which == 0)
+                    env.f->Command1->click();
+                else if (which == 1)
+                    env.w->MenuSave->trigger();
+                else
+                    env.w->close();
+            });
+        };
+        env.f->Command3->click();
+        QCOMPARE(env.log(), QStringList({QString(), kTarget + p, kLinkWait, QStringLiteral("write start......"),
+                                         QStringLiteral("Write OK!!!!")}));
+        QCOMPARE(env.loader.framesOf(0x39).size(), 16);
+        QCOMPARE(env.loader.flash.mid(0x1000, img.size()), img);
+        if (which == 2) {
+            QCOMPARE(env.boxes.calls.size(), 1);
+            QCOMPARE(env.boxes.calls[0].prompt, Module1::MsgText[19]);
+            QVERIFY(!Platform::exiting());
+            QVERIFY(Burner::loadedForm15());
+        } else {
+            QCOMPARE(slow.shown, 1);
+        }
+    }
+
+    // A named pipe (or any file that is not a regular one) typed as the image
+    // or the read-back file is refused with the window's file error, at once.
+    void pipeRefused_data()
+    {
+        QTest::addColumn<bool>("asImage");
+        QTest::newRow("image") << true;
+        QTest::newRow("read-back file") << false;
+    }
+    void pipeRefused()
+    {
+        QFETCH(bool, asImage);
+        BurnerEnv env;
+        const QString pipe = env.path(QStringLiteral("pipe.bin"));
+        makeFifo(pipe);
+        if (asImage) {
+            env.f->Combo1->setText(pipe);
+            env.f->Command3->click();
+            QCOMPARE(env.log(), QStringList({QString(), kTarget + pipe, QStringLiteral("File read ERROR!!!!")}));
+            QVERIFY(env.radio.raw.isEmpty());
+        } else {
+            env.f->Combo2->setText(pipe);
+            env.setRange(QStringLiteral("1000"), QStringLiteral("10FF"));
+            env.f->Command4->click();
+            const QStringList log = env.log();
+            QCOMPARE(log.mid(log.size() - 2),
+                     QStringList({QStringLiteral("Read OK!!!!"), QStringLiteral("File write ERROR!!!!")}));
+        }
+        QVERIFY(isFifo(pipe)); // neither replaced nor removed
+        // A folder is no image either.
+        if (asImage) {
+            env.f->Combo1->setText(env.dir.path());
+            env.f->Command3->click();
+            QCOMPARE(env.log().last(), QStringLiteral("File read ERROR!!!!"));
+        }
     }
 
     void erase_data()

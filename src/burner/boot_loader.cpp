@@ -1,6 +1,7 @@
 #include "burner/boot_loader.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include <cstring>
@@ -64,6 +65,11 @@ int16_t get_file_data(int n, const QByteArray &img)
     const int copied = blockSpan(n, img);
     for (int i = 0; i < copied; ++i)
         BlockBuf[i] = static_cast<uint8_t>(img[ImgPos + i]);
+    // Past the image's end a block is erased flash, never what an earlier
+    // image left in the buffer.
+    if (copied > 0)
+        for (int i = copied; i < qBound(0, n, kBlockSize); ++i)
+            BlockBuf[i] = 0xFF;
     ImgPos += copied;
     return static_cast<int16_t>(copied);
 }
@@ -123,6 +129,10 @@ int16_t BootLink::wait_ack()
         if (m_aborted || exiting())
             return 0;
         pumpEvents();
+        // A modal box or dialog can hold the pump past the try's time: an
+        // answer that came meanwhile still counts.
+        if (RxReady != 0)
+            return 1;
         if (TimeOut == 1)
             return 0;
     }
@@ -158,10 +168,37 @@ bool BootLink::linkUp()
             Timer1.setEnabled(false);
             return false;
         }
-        if (wait_ack())
-            return true;
+        if (wait_ack()) {
+            settleAfterLink();
+            return !m_aborted && !exiting();
+        }
     }
     return false;
+}
+
+void BootLink::settleAfterLink()
+{
+    // A loader that answers its link tries late still has answers to earlier
+    // tries on the way; taken for the next command's answer they would put
+    // every later answer one frame off. So wait until the line has been quiet
+    // for longer than a late answer takes, and drop what came meanwhile.
+    stop_timeout();
+    CommPort &port = Link::link().MSComm1;
+    port.setRThreshold(0); // arrivals stay queued where they can be counted
+    const uint32_t start = timeGetTime();
+    int seen = port.inBufferCount();
+    start_timeout(kLinkQuietMs);
+    while (!m_aborted && !exiting() && TimeOut == 0
+           && clockElapsed(start, timeGetTime()) < static_cast<uint32_t>(kLinkSettleMaxMs)) {
+        pumpEvents();
+        const int now = port.inBufferCount();
+        if (now != seen) {
+            seen = now;
+            start_timeout(kLinkQuietMs);
+        }
+    }
+    stop_timeout();
+    Link::link().discardInput();
 }
 
 } // namespace Boot

@@ -31,6 +31,12 @@ constexpr int kEraseWaitMs = 2000;
 constexpr int kReadStartWaitMs = 2000;
 constexpr int kBlockWaitMs = 500;
 constexpr int kEndWaitMs = 500;
+// After the link has answered, the line must stay quiet this long before the
+// first command: late answers to the link tries come one try (100 ms) apart,
+// so the last of them falls well within it. A chattering line holds the
+// burner up no longer than the bound.
+constexpr int kLinkQuietMs = 250;
+constexpr int kLinkSettleMaxMs = 3000;
 
 // Module-wide for the whole run: a control frame carries BlockBuf[0], the
 // first byte of the most recent block taken from an image.
@@ -44,8 +50,8 @@ extern int32_t ImgPos;
 // 1..128, an address outside 0..32767 or a command outside 0..255.
 bool pack_boot_cmd(int cmd, int n, int32_t addr);
 
-// Next image block into BlockBuf (a short last block fills only its front);
-// the number of bytes copied, 0 at the end of the image.
+// Next image block of n bytes into BlockBuf, a short last block padded with
+// FFh; the number of image bytes copied, 0 at the end of the image.
 int16_t get_file_data(int n, const QByteArray &img);
 // The first data bytes of the last reply into the image at ImgPos; the number
 // of bytes copied, 0 at the end of the image.
@@ -69,7 +75,7 @@ public:
     bool send_uart_data();
     void start_timeout(int ms);
     // 1 on a reply, 0 when the try's time ran out (a reply and the tick in
-    // the same pump count as a time-out).
+    // the same pump count as a reply).
     int16_t wait_ack();
     void stop_timeout();
     void Timer1_Timer();
@@ -77,7 +83,9 @@ public:
     // pack_boot_cmd, start_timeout(waitMs), send_uart_data, wait_ack.
     bool exchange(int cmd, int n, int32_t addr, int waitMs);
     // The link frame up to 1000 times, 100 ms each, events pumped before each
-    // try; stops at once when the port is closed.
+    // try; stops at once when the port is closed. Once answered, waits for the
+    // line to fall quiet and drops what came, so the next command's answer is
+    // its own.
     bool linkUp();
 
     // Ends the waits of the running operation (its window has closed).
@@ -86,6 +94,7 @@ public:
     void clearAbort() { m_aborted = false; }
 
 private:
+    void settleAfterLink();
     bool m_aborted = false;
 };
 

@@ -33,9 +33,9 @@ ImageRead readImage(const QString &path, QByteArray &img)
     // A missing image must not be created by the attempt to read it.
     if (!QFileInfo::exists(path))
         return ImageRead::Empty;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return ImageRead::Unreadable;
+    QFile f;
+    if (!Platform::openRegularFile(f, path))
+        return ImageRead::Unreadable; // also a pipe or device: it would never end
     // One byte more than the buffer takes tells an oversized image.
     img = f.read(kMaxImage + 1);
     const bool failed = f.error() != QFileDevice::NoError;
@@ -155,6 +155,7 @@ Form15::Form15(QWidget *parent) : ToolWindow(parent)
     ProgressBar1 = new QProgressBar(Frame2);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false); // a plain bar
     logBox->addWidget(ProgressBar1);
     top->addWidget(Frame2);
 
@@ -275,6 +276,8 @@ void Form15::Command2_Click()
 
 bool Form15::writeReadBack(const QString &path, const QByteArray &img)
 {
+    if (!Platform::replaceableAsFile(path))
+        return false; // a pipe would hold the program in its open
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -345,7 +348,8 @@ void Form15::Command3_Click()
             add_msg(QStringLiteral("No Ack!!!!"));
             return;
         }
-        if (a >= e)
+        // The end address is the last byte to burn.
+        if (a > e)
             break;
         taken = get_file_data(kBlockSize, img);
         progressStep(k);
@@ -399,7 +403,10 @@ void Form15::Command4_Click()
         const bool answered = boot.exchange(CmdReadBlock, 1, static_cast<int32_t>(a), kBlockWaitMs);
         ++blocks;
         a += kBlockSize;
-        if (!answered) {
+        // An answer without the whole block (an empty frame, a refusal) is no
+        // block: what RxData still holds belongs to an earlier answer.
+        const int needed = qMin<int32_t>(kBlockSize, ImgLen - ImgPos);
+        if (!answered || Module1::RxLen < needed) {
             add_msg(QStringLiteral("No Ack!!!!"));
             return;
         }

@@ -56,8 +56,8 @@ QString chooseOpen(QString &dialogFile) { return choose(false, dialogFile); }
 
 bool readLines(const QString &path, QStringList &lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Platform::openRegularFile(f, path))
         return false;
     lines = splitLines(f.read(kMaxFileBytes));
     f.close();
@@ -66,6 +66,8 @@ bool readLines(const QString &path, QStringList &lines)
 
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
+    if (!Platform::replaceableAsFile(path))
+        return false;
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit();
 }

@@ -16,9 +16,11 @@ QString chooseSave(QString &dialogFile);
 QString chooseOpen(QString &dialogFile);
 
 // The file's lines: a line ends at CR LF, LF or CR, and a last line without
-// its end still counts. False when the file cannot be opened.
+// its end still counts. False when the file cannot be opened or is no
+// regular file (a pipe, a device, a folder).
 bool readLines(const QString &path, QStringList &lines);
-// Replaces the file whole, or leaves it as it was; false when nothing was written.
+// Replaces the file whole, or leaves it as it was; false when nothing was
+// written, also when the name is that of a pipe, a device or a folder.
 bool writeWhole(const QString &path, const QByteArray &bytes);
 
 } // namespace GridTextFile

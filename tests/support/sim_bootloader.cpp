@@ -35,6 +35,10 @@ void SimBootLoader::attach(SimRadio &radio)
         const QByteArray a = answer(frame);
         const int cmd = frame.isEmpty() ? -1 : static_cast<uint8_t>(frame[0]);
         r->replyDelayMs = delayMs.value(cmd, defaultDelayMs);
+        if (!a.isEmpty() && (cmd == 0x38 || cmd == 0x39)) {
+            m_busy = true;
+            m_busyUntil = Platform::timeGetTime() + static_cast<uint32_t>(r->replyDelayMs);
+        }
         return a;
     };
 }
@@ -62,6 +66,12 @@ QByteArray SimBootLoader::answer(const QByteArray &frame)
     got.append({Platform::timeGetTime(), frame});
     if (onFrame)
         onFrame(frame);
+    if (m_busy && static_cast<int32_t>(Platform::timeGetTime() - m_busyUntil) >= 0)
+        m_busy = false;
+    if (deafWhileWriting && m_busy) {
+        ++unheard;
+        return QByteArray();
+    }
     if (frame.size() < 5 || static_cast<uint8_t>(frame.back()) != sum8(frame.left(frame.size() - 1)))
         return QByteArray();
     const int cmd = static_cast<uint8_t>(frame[0]);
@@ -99,6 +109,11 @@ QByteArray SimBootLoader::answer(const QByteArray &frame)
         if (m_blocksSeen == silentBlock) {
             ++m_blocksSeen;
             return QByteArray();
+        }
+        if (readBlockReply.contains(m_blocksSeen)) {
+            const QByteArray reply = readBlockReply.value(m_blocksSeen);
+            ++m_blocksSeen;
+            return reply;
         }
         replyData = flash.mid(addr, 128);
         replyData.append(QByteArray(128 - replyData.size(), '\0'));

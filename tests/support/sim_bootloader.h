@@ -1,8 +1,9 @@
 // A simulated radio boot loader for the burner's tests: answers the link,
 // erase, write-block, end-of-write, read-start, read-block and end-of-read
-// frames from a 32 KiB program memory, and can stay silent, answer late or
-// answer a frame with a bad checksum, as a test says. Frames with a bad
-// checksum are recorded and not answered.
+// frames from a 32 KiB program memory, and can stay silent, answer late (per
+// command, so also every link try), answer a frame with a bad checksum or a
+// read block cut short, and turn deaf while it writes flash, as a test says.
+// Frames with a bad checksum are recorded and not answered.
 #pragma once
 #include "sim_radio.h"
 #include <QByteArray>
@@ -27,6 +28,13 @@ public:
     int silentLinkTries = 0;  // link frames ignored before the first answer
     int silentBlock = -1;     // this write/read block (0-based) goes unanswered
     QSet<int> corrupt;        // answers to these commands carry a wrong checksum
+    // The whole reply frame sent for this read block (0-based) instead of its
+    // 128 bytes: an empty frame, a refusal, a block cut short.
+    QMap<int, QByteArray> readBlockReply;
+    // While it erases or writes flash (until that answer has gone out) the
+    // loader hears nothing: a frame arriving meanwhile is lost.
+    bool deafWhileWriting = false;
+    int unheard = 0; // frames lost that way
 
     QList<Got> got;
     int endOfWriteCount = -1; // address field of the last 3Ah frame
@@ -46,6 +54,8 @@ public:
     static int address(const QByteArray &frame);
 
 private:
+    uint32_t m_busyUntil = 0;
+    bool m_busy = false;
     int m_linkSeen = 0;
     int m_blocksSeen = 0;
 };
