@@ -77,8 +77,12 @@ void RadioLink::send_uart()
     }
     SendTime = timeGetTime();
     const uint32_t start = static_cast<uint32_t>(SendTime);
-    while (clockElapsed(start, timeGetTime()) < kSettleMs && !exiting())
-        pumpEvents();
+    for (;;) {
+        const uint32_t used = clockElapsed(start, timeGetTime());
+        if (used >= kSettleMs || exiting())
+            break;
+        pumpEvents(static_cast<int>(kSettleMs - used)); // wakes at the end of the settle
+    }
     MSComm1.clearInBuffer();
     MSComm1.setRThreshold(1);
     --m_waitDepth;
