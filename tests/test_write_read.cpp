@@ -787,6 +787,7 @@ private slots:
         for (int i = 0; i < kRows; ++i)
             mem.channels[i] = record(plan(i));
         env.radio.trailer = trailer;
+        env.radio.replyDelayMs = 60; // well clear of the 20 ms settle on a loaded machine
         Form1 *w = env.w;
         for (int i = 0; i < kRows; ++i)
             w->Text1[i]->setText(QStringLiteral("450.00000"));
