@@ -277,7 +277,7 @@ private slots:
         QTest::addColumn<QStringList>("reports");
         QTest::newRow("read") << false << QStringList{"请打开通信端口"};
         QTest::newRow("write") << true
-                               << QStringList{"请设置串口", "请设置串口", "请设置串口", "通讯失败"};
+                               << QStringList{"通讯失败"}; // one failure, one box
     }
     void closedPort()
     {

@@ -214,7 +214,7 @@ private slots:
         QTest::newRow("read, three tries") << false << 0 << false << 3 << 0 << "硬件选择 读 出错!!";
         QTest::newRow("read, budget of one try") << false << 2 << false << 1 << 0 << "硬件选择 读 出错!!";
         QTest::newRow("write, two tries") << true << 1 << false << 2 << 0 << "硬件选择 写 出错!!";
-        QTest::newRow("write, port closed") << true << 0 << true << 0 << 3 << "硬件选择 写 出错!!";
+        QTest::newRow("write, port closed") << true << 0 << true << 0 << 0 << "硬件选择 写 出错!!";
     }
     void failures()
     {

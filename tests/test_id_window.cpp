@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QStringList>("reports");
         QTest::newRow("silent radio") << true << QStringList{"通讯失败"};
         QTest::newRow("port closed") << false
-                                     << QStringList{"请设置串口", "请设置串口", "请设置串口", "通讯失败"};
+                                     << QStringList{"通讯失败"}; // one failure, one box
     }
     void writeFails()
     {

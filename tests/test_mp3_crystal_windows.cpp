@@ -169,9 +169,9 @@ private slots:
         Form11 *w = openTool(m_mp3);
         Link::link().MSComm1.close();
         w->Command2->click();
-        QCOMPARE(env.boxes.calls.size(), 4);
-        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("请设置串口"));
-        QCOMPARE(env.boxes.calls[3].prompt, QStringLiteral("Mp3 写 出错!!"));
+        // One failure, one box: the window's own.
+        QCOMPARE(env.boxes.calls.size(), 1);
+        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("Mp3 写 出错!!"));
     }
 
     void mp3ParameterOutOfRangeSendsNothing()
@@ -309,7 +309,7 @@ private slots:
         (write ? w->Command2 : w->Command1)->click();
 
         QCOMPARE(env.radio.frames.size(), sends);
-        QCOMPARE(env.boxes.calls.size(), portClosed ? 4 : 1);
+        QCOMPARE(env.boxes.calls.size(), 1);
         QCOMPARE(env.boxes.calls.last().prompt, message);
         QCOMPARE(env.boxes.calls.last().title, QStringLiteral("晶体修正"));
         QCOMPARE(w->HScroll1->value(), -20);

@@ -89,9 +89,67 @@ private slots:
     {
         arrive(QByteArray::fromHex("450211227a"));
         QCOMPARE(int(RxLen), 2);
+        RxReady = 0; // the next try
         arrive(QByteArray::fromHex("00"));
         QCOMPARE(int(RxLen), 0);
         QCOMPARE(int(RxIdx), 0);
+    }
+
+    // Bytes right after a complete reply, in its burst or a later event,
+    // leave it as the waiting exchange takes it; the next try receives anew.
+    void trailingBytesKeepReply_data()
+    {
+        QTest::addColumn<QByteArray>("trailer");
+        QTest::addColumn<bool>("sameEvent");
+        const QByteArray second = SimRadio::replyFrame(0x45, QByteArray::fromHex("a1a2a3a4a5"));
+        QTest::newRow("CR") << QByteArray::fromHex("0d") << true;
+        QTest::newRow("CR LF") << QByteArray::fromHex("0d0a") << true;
+        QTest::newRow("00") << QByteArray::fromHex("00") << true;
+        QTest::newRow("second frame") << second << true;
+        QTest::newRow("second frame, later event") << second << false;
+        QTest::newRow("start of a frame") << QByteArray::fromHex("4503") << true;
+    }
+    void trailingBytesKeepReply()
+    {
+        QFETCH(QByteArray, trailer);
+        QFETCH(bool, sameEvent);
+        const QByteArray reply = QByteArray::fromHex("450211227a");
+        if (sameEvent) {
+            arrive(reply + trailer);
+        } else {
+            arrive(reply);
+            arrive(trailer);
+        }
+        QCOMPARE(int(RxReady), 1);
+        QCOMPARE(int(RxLen), 2);
+        QCOMPARE(RxData[0], int16_t(0x11));
+        QCOMPARE(RxData[1], int16_t(0x22));
+        QCOMPARE(int(RxState), 0);
+        // The next try clears RxReady: its reply is received as usual.
+        RxReady = 0;
+        arrive(QByteArray::fromHex("450133" "79"));
+        QCOMPARE(int(RxReady), 1);
+        QCOMPARE(int(RxLen), 1);
+        QCOMPARE(RxData[0], int16_t(0x33));
+    }
+
+    // A monitor frame is nobody's answer: it neither stops nor restarts the
+    // watchdog of a waiting exchange, so the wait ends on time.
+    void monitorFramesLeaveWatchdog()
+    {
+        Link::RadioLink &l = Link::link();
+        Link::link().setMonitorHandler([] {});
+        MonitOn = 1;
+        l.Timer3.setInterval(1000);
+        l.Timer3.setEnabled(true);
+        for (int i = 0; i < 4; ++i) {
+            VirtualEnv::runFor(300);
+            arrive(QByteArray::fromHex("450211227a"));
+            QVERIFY(l.Timer3.isEnabled());
+        }
+        // 1200 ms in: the tick at 1000 ms came although frames kept arriving.
+        QCOMPARE(int(TimeOut), 1);
+        QCOMPARE(int(RetryCnt), 1);
     }
 
     // Bytes waiting while receive events are off are handled once re-armed.

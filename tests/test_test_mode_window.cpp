@@ -2,10 +2,12 @@
 // box by box, the DTMF test requests and their reports, a closed port, a
 // monitor that swallows replies, one exchange at a time, and closing the
 // window while its test waits.
+#include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "main_window_env.h"
 #include "platform/vb_widgets.h"
+#include "platform/vbtimer.h"
 #include "tools/test_mode_window.h"
 #include <QPushButton>
 #include "test_helpers.h"
@@ -37,6 +39,30 @@ Boxes boxes(const Form4 *w)
     return {w->Text1->text(), w->Text2->text(), w->Text3->text(), w->Text4->text(), w->Text5->text(),
             w->Shape1->fillColor()};
 }
+
+QStringList boxTexts(const MainWindowEnv &env)
+{
+    QStringList l;
+    for (const auto &c : env.boxes.calls)
+        l << c.prompt;
+    return l;
+}
+
+// A radio whose monitor streams a frame every 300 ms and that answers
+// the DTMF requests; a wait that would never end is cut at 30 s.
+struct Streaming {
+    Platform::VbTimer guard;
+    explicit Streaming(MainWindowEnv &env)
+    {
+        env.radio.streamPeriodMs = 300;
+        env.radio.responder = [](const QByteArray &f) {
+            return uint8_t(f[0]) == 0x55 ? QByteArray() : SimRadio::replyFrame(0x45, QByteArray());
+        };
+        QObject::connect(&guard, &Platform::VbTimer::tick, [] { Platform::setExiting(true); });
+        guard.setInterval(30000);
+        guard.setEnabled(true);
+    }
+};
 
 } // namespace
 
@@ -263,7 +289,7 @@ private slots:
         QTest::addColumn<int>("sends");
         QTest::addColumn<int>("portBoxes");
         QTest::newRow("no answer") << "silent" << 3 << 0;
-        QTest::newRow("port closed") << "closed" << 0 << 3;
+        QTest::newRow("port closed") << "closed" << 0 << 0; // one failure, one box
         QTest::newRow("monitor takes the reply") << "monitor" << 3 << 0;
     }
     void dtmfFailures()
@@ -332,6 +358,107 @@ private slots:
         QCOMPARE(int(MonitOn), 0);
         QCOMPARE(env.boxes.calls.size(), 1);
         QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("测试模式 写 OK!!"));
+    }
+
+    // The stream's frames are not the DTMF test's answer and keep no wait alive.
+    void dtmfDuringStreamEnds()
+    {
+        MainWindowEnv env;
+        Streaming s(env);
+        Form4 *w = open();
+        w->Command1->click();
+        VirtualEnv::runFor(1000);
+        QCOMPARE(w->Text1->text(), QStringLiteral("80"));
+        env.radio.frames.clear();
+        const uint32_t t0 = Platform::timeGetTime();
+        w->Command5->click();
+        QVERIFY(!Platform::exiting());
+        QVERIFY2(Platform::timeGetTime() - t0 < 3200, qPrintable(QString::number(Platform::timeGetTime() - t0)));
+        QCOMPARE(env.radio.frames.size(), 3);
+        QCOMPARE(boxTexts(env), QStringList{QStringLiteral("测试模式 写 出错!!")});
+        QVERIFY(env.radio.streaming());
+    }
+
+    // Either stop button ends the stream while the DTMF test waits: the stop
+    // goes out, and the test's later tries send its own request and get its answer.
+    void stopWhileDtmfWaits_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("stop");
+        QTest::newRow("receiver stop") << 1 << 2;
+        QTest::newRow("battery stop") << 3 << 4;
+    }
+    void stopWhileDtmfWaits()
+    {
+        QFETCH(int, start);
+        QFETCH(int, stop);
+        MainWindowEnv env;
+        Streaming s(env);
+        Form4 *w = open();
+        QPushButton *buttons[] = {nullptr, w->Command1, w->Command2, w->Command3, w->Command4};
+        buttons[start]->click();
+        VirtualEnv::runFor(700);
+        env.radio.frames.clear();
+        Platform::VbTimer stopper;
+        QObject::connect(&stopper, &Platform::VbTimer::tick, [&] {
+            stopper.setEnabled(false);
+            buttons[stop]->click();
+        });
+        stopper.setInterval(500);
+        stopper.setEnabled(true);
+        w->Command5->click();
+        QVERIFY(!Platform::exiting());
+        QVERIFY(env.radio.frames.contains(hex("55010056")));
+        QVERIFY(!env.radio.streaming());
+        for (const QByteArray &f : env.radio.frames)
+            if (f != hex("55010056"))
+                QCOMPARE(f.toHex(), hex("660500000100006c").toHex());
+        QCOMPARE(boxTexts(env), QStringList{QStringLiteral("测试模式 写 OK!!")});
+        QCOMPARE(int(MonitOn), 0);
+    }
+
+    // The window closed with its monitor on: other exchanges still end, and
+    // the reopened window's stop is sent at once.
+    void closedWithMonitorOn()
+    {
+        MainWindowEnv env;
+        Streaming s(env);
+        Form4 *w = open();
+        w->Command1->click();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VirtualEnv::runFor(700);
+        QVERIFY(Link::pack_pc_cmd(0x41));
+        const uint32_t t0 = Platform::timeGetTime();
+        RetryCnt = 0;
+        QCOMPARE(Link::link().Pc_Send_dt(), int16_t(0)); // the stream still takes every frame
+        QVERIFY(!Platform::exiting());
+        QVERIFY(Platform::timeGetTime() - t0 < 3200);
+        Form4 *again = open();
+        again->Command2->click();
+        QVERIFY(!env.radio.streaming());
+        QCOMPARE(env.radio.frames.last().toHex(), hex("55010056").toHex());
+        VirtualEnv::runFor(100);
+        QVERIFY(Link::pack_pc_cmd(0x41));
+        RetryCnt = 0;
+        QCOMPARE(Link::link().Pc_Send_dt(), int16_t(1));
+    }
+
+    // The program exits while a DTMF test waits: no failure box.
+    void noFailureBoxAtExit()
+    {
+        MainWindowEnv env;
+        env.radio.mode = SimRadio::Silent;
+        Form4 *w = open();
+        Platform::VbTimer quit;
+        QObject::connect(&quit, &Platform::VbTimer::tick, [&] {
+            quit.setEnabled(false);
+            Link::link().shutdown();
+        });
+        quit.setInterval(1500);
+        quit.setEnabled(true);
+        w->Command5->click();
+        QVERIFY(env.boxes.calls.isEmpty());
     }
 
     void closedWhileTestWaits()

@@ -2,6 +2,7 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
+#include "platform/vbtimer.h"
 #include "virtual_env.h"
 #include <QtTest>
 
@@ -134,6 +135,76 @@ private slots:
         QCOMPARE(env->boxes.calls.size(), 3);
         QCOMPARE(env->boxes.calls[0].prompt, MsgText[15]);
         QCOMPARE(L().MSComm1.rThreshold(), 0);
+    }
+
+    // A box (or file dialog) opened under the wait runs its own loop for
+    // seconds: the answer that came in time still counts when it closes.
+    void answerUnderOpenBox_data()
+    {
+        QTest::addColumn<bool>("toolLoop");
+        QTest::newRow("Pc_Send_dt") << false;
+        QTest::newRow("tool send-and-wait") << true;
+    }
+    void answerUnderOpenBox()
+    {
+        QFETCH(bool, toolLoop);
+        Platform::VbTimer opener;
+        opener.setInterval(100);
+        QObject::connect(&opener, &Platform::VbTimer::tick, [&] {
+            opener.setEnabled(false);
+            VirtualEnv::runFor(6000); // the box's own event loop
+        });
+        opener.setEnabled(true);
+        const bool ok = toolLoop ? L().toolSendAndWait([] { return Link::pack_pc_cmd(0x41); })
+                                 : L().Pc_Send_dt() == 1;
+        QVERIFY(ok);
+        QCOMPARE(radio->frames.size(), 1);
+        QCOMPARE(RxData[1], int16_t(2));
+    }
+
+    // The port is gone: the exchange fails at its first send, without waiting
+    // out its tries and without a box of the link's; the caller reports it.
+    void closedPortFailsAtOnce_data()
+    {
+        QTest::addColumn<bool>("toolLoop");
+        QTest::newRow("Pc_Send_dt") << false;
+        QTest::newRow("tool send-and-wait") << true;
+    }
+    void closedPortFailsAtOnce()
+    {
+        QFETCH(bool, toolLoop);
+        MemoryPorts::line(1)->hangUp();
+        const uint32_t t0 = timeGetTime();
+        const bool ok = toolLoop ? L().toolSendAndWait([] { return Link::pack_pc_cmd(0x41); })
+                                 : L().Pc_Send_dt() == 1;
+        QVERIFY(!ok);
+        QVERIFY(timeGetTime() - t0 < 100);
+        QVERIFY(env->boxes.calls.isEmpty());
+        QCOMPARE(int(GiveUp), 1);
+        QVERIFY(!L().Timer3.isEnabled());
+    }
+
+    // Both ways of losing the port tell the windows.
+    void portClosedSignalled_data()
+    {
+        QTest::addColumn<bool>("stuck");
+        QTest::newRow("device vanished") << false;
+        QTest::newRow("stuck device closed by the sender") << true;
+    }
+    void portClosedSignalled()
+    {
+        QFETCH(bool, stuck);
+        int closed = 0;
+        QObject context;
+        QObject::connect(&L(), &Link::RadioLink::portClosed, &context, [&] { ++closed; });
+        if (stuck) {
+            MemoryPorts::line(1)->stuck = true;
+            L().send_uart();
+        } else {
+            MemoryPorts::line(1)->hangUp();
+        }
+        QVERIFY(!L().MSComm1.portOpen());
+        QCOMPARE(closed, 1);
     }
 
     // Bytes that come back while the request goes out (an echoing cable) or

@@ -79,6 +79,14 @@ QStringList items(const Platform::VbCombo *c)
 
 QString fmtCtc(int tenfold) { return Platform::shortNum(tenfold / 10.0); }
 
+QStringList boxPrompts(const MainWindowEnv &env)
+{
+    QStringList l;
+    for (const auto &c : env.boxes.calls)
+        l << c.prompt;
+    return l;
+}
+
 void fillTable(Form1 *w)
 {
     const QStringList list = items(w->Combo3[0]);
@@ -480,8 +488,8 @@ private slots:
         QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("写频完成"));
     }
 
-    // The write does not test the port: each try of the settings frame meets
-    // the sender's own warning, then the watchdog gives up and reports.
+    // The write does not test the port: its first try finds it closed and the
+    // watchdog's give-up reports it, once.
     void writeWithPortClosed()
     {
         MainWindowEnv env;
@@ -496,8 +504,8 @@ private slots:
         QStringList prompts;
         for (const auto &c : env.boxes.calls)
             prompts << c.prompt;
-        QCOMPARE(prompts, (QStringList{"请设置串口", "请设置串口", "请设置串口",
-                                       "通讯失败，请检查对讲机是否进入写频模式"}));
+        // One failure, one box: the watchdog's report, at once.
+        QCOMPARE(prompts, (QStringList{"通讯失败，请检查对讲机是否进入写频模式"}));
         QCOMPARE(env.boxes.calls.last().title, QStringLiteral("警告"));
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
@@ -761,6 +769,114 @@ private slots:
         QCOMPARE(env.boxes.calls.size(), 1);
         QCOMPARE(env.boxes.calls[0].prompt, write ? QStringLiteral("写频完成") : QStringLiteral("读频完成"));
         QVERIFY(!Link::link().busy());
+    }
+
+    // A radio that ends each reply with a line end, or sends a frame twice:
+    // the read still shows the radio's own table, over the real serial code.
+    void readOverPtyWithTrailingBytes_data()
+    {
+        QTest::addColumn<QByteArray>("trailer");
+        QTest::newRow("CR") << QByteArray::fromHex("0d");
+        QTest::newRow("CR LF") << QByteArray::fromHex("0d0a");
+        QTest::newRow("second frame") << SimRadio::replyFrame(0x45, record(plan(24)).left(9));
+    }
+    void readOverPtyWithTrailingBytes()
+    {
+        QFETCH(QByteArray, trailer);
+        MainWindowEnv env;
+        RadioMemory mem;
+        mem.attach(env.radio);
+        mem.settings = QByteArray::fromHex("130019");
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        env.radio.trailer = trailer;
+        env.radio.replyDelayMs = 60; // well clear of the 20 ms settle on a loaded machine
+        Form1 *w = env.w;
+        for (int i = 0; i < kRows; ++i)
+            w->Text1[i]->setText(QStringLiteral("450.00000"));
+
+        w->MSComm1().close();
+        Platform::VirtualTime::disable();
+        Platform::CommPort::setBackendFactory(nullptr);
+        PtyRadio pty(&env.radio);
+        QVERIFY(pty.ok());
+        qputenv("RADIO_COM1", pty.slavePath().toLocal8Bit());
+        QCOMPARE(Ports::Set_Com(1), 0);
+
+        w->Command2->click();
+        QCOMPARE(boxPrompts(env), QStringList{QStringLiteral("读频完成")});
+        QCOMPARE(env.radio.frames.size(), 26);
+        for (int i = 0; i < kRows; ++i) {
+            QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
+            QCOMPARE(w->Text3[i]->text(), freqText(plan(i).txCount, plan(i).txFlag));
+        }
+        w->MSComm1().close();
+        qunsetenv("RADIO_COM1");
+    }
+
+    // A box or file dialog opened as the answer comes holds the pump for
+    // longer than the 5 s wait: the answer that came in time still counts.
+    void readAnswerUnderOpenBox()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        Platform::VbTimer opener;
+        QObject::connect(&opener, &Platform::VbTimer::tick, [&] {
+            opener.setEnabled(false);
+            VirtualEnv::runFor(12000); // the box's own event loop
+        });
+        env.radio.responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == 0x52 && uint8_t(f[2]) == 5) {
+                opener.setInterval(env.radio.replyDelayMs); // as the answer arrives
+                opener.setEnabled(true);
+            }
+            return mem.answer(f);
+        };
+        Form1 *w = env.w;
+        w->Command2->click();
+        QCOMPARE(boxPrompts(env), QStringList{QStringLiteral("读频完成")});
+        QCOMPARE(env.radio.frames.size(), 26);
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
+    }
+
+    // The line goes away part-way through a read: one box, and the window no
+    // longer claims the port anywhere.
+    void readPortLostMidway()
+    {
+        MainWindowEnv env;
+        RadioMemory mem;
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        Form1 *w = env.w;
+        w->comItem[1]->trigger();
+        QVERIFY(w->comItem[1]->isChecked());
+        QCOMPARE(w->Combo18->text(), QStringLiteral("COM1"));
+        Platform::VbTimer cut;
+        QObject::connect(&cut, &Platform::VbTimer::tick, [&] {
+            cut.setEnabled(false);
+            MemoryPorts::line(1)->hangUp();
+        });
+        env.radio.responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == 0x52 && uint8_t(f[2]) == 3) {
+                cut.setInterval(env.radio.replyDelayMs + 1); // right after the reply
+                cut.setEnabled(true);
+            }
+            return mem.answer(f);
+        };
+        env.boxes.calls.clear();
+        const uint32_t t0 = Platform::timeGetTime();
+        w->Command2->click();
+        QCOMPARE(boxPrompts(env), QStringList{QStringLiteral("读频出错")});
+        QVERIFY(Platform::timeGetTime() - t0 < 1000); // no wait on a port that is gone
+        QCOMPARE(env.radio.frames.size(), 5);
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(!w->comItem[1]->isChecked());
+        QCOMPARE(w->Combo18->text(), QString());
+        VirtualEnv::runFor(1100);
+        QCOMPARE(w->StatusPanel[0]->text(), MsgText[2]);
     }
 
     // The same write and read through the real serial code, a pseudo-terminal

@@ -24,6 +24,7 @@ RadioLink::RadioLink()
     connect(&Timer3, &VbTimer::tick, this, &RadioLink::Timer3_Timer);
     connect(&Timer1, &VbTimer::tick, this, &RadioLink::Timer1_Timer);
     connect(&MSComm1, &CommPort::onComm, this, &RadioLink::onComm);
+    connect(&MSComm1, &CommPort::lost, this, &RadioLink::portClosed);
 }
 
 void RadioLink::resetForTest()
@@ -37,6 +38,11 @@ void RadioLink::resetForTest()
     m_opActive = false;
     m_waitDepth = 0;
     m_abandoned = false;
+    m_replyWaitDepth = 0;
+    m_sending = false;
+    m_quietClosedPort = 0;
+    m_streamEvent = false;
+    m_aside.clear();
     m_ui = nullptr;
     m_monitor = nullptr;
 }
@@ -65,11 +71,16 @@ void RadioLink::shutdown()
 
 void RadioLink::send_uart()
 {
+    m_sendFoundClosed = false;
     if (!MSComm1.portOpen()) {
-        msgBox(MsgText[15], vbExclamation, MsgText[1]);
+        m_sendFoundClosed = true;
+        // Inside an exchange's tries the exchange reports the failure itself.
+        if (m_quietClosedPort == 0)
+            msgBox(MsgText[15], vbExclamation, MsgText[1]);
         return;
     }
     ++m_waitDepth; // the waits below pump events: no other exchange may start meanwhile
+    m_sending = true;
     MSComm1.setRThreshold(0);
     MSComm1.clearOutBuffer();
     for (int i = 0; i < SendLen && i < 33; ++i)
@@ -80,14 +91,63 @@ void RadioLink::send_uart()
     if (!drained && MSComm1.portOpen()) {
         // Stuck device: give up on it; the try then times out like a silent radio.
         MSComm1.close();
+        emit portClosed();
     }
     SendTime = timeGetTime();
     const uint32_t start = static_cast<uint32_t>(SendTime);
-    while (clockElapsed(start, timeGetTime()) < kSettleMs && !exiting())
-        pumpEvents();
+    for (;;) {
+        const uint32_t used = clockElapsed(start, timeGetTime());
+        if (used >= kSettleMs || exiting())
+            break;
+        pumpEvents(static_cast<int>(kSettleMs - used)); // wakes at the end of the settle
+    }
     MSComm1.clearInBuffer();
     MSComm1.setRThreshold(1);
+    m_sending = false;
     --m_waitDepth;
+    // A frame sent aside while this one went out follows it now.
+    while (!m_aside.isEmpty())
+        sendAside(m_aside.takeFirst());
+}
+
+void RadioLink::sendAside(const std::function<bool()> &build)
+{
+    if (m_sending) {
+        m_aside.append(build); // the line is busy with another frame
+        return;
+    }
+    uint8_t saved[sizeof SendBuf];
+    std::copy(std::begin(SendBuf), std::end(SendBuf), saved);
+    const int16_t savedLen = SendLen;
+    if (build())
+        send_uart();
+    std::copy(std::begin(saved), std::end(saved), SendBuf);
+    SendLen = savedLen;
+}
+
+bool RadioLink::sendTry()
+{
+    ++m_quietClosedPort;
+    send_uart();
+    --m_quietClosedPort;
+    return !m_sendFoundClosed;
+}
+
+bool RadioLink::sendTryIfBusy()
+{
+    ++m_quietClosedPort;
+    m_sendFoundClosed = false;
+    send_if_busy();
+    --m_quietClosedPort;
+    return !m_sendFoundClosed;
+}
+
+void RadioLink::giveUpNow(bool report)
+{
+    RetryCnt = 2;
+    m_noGiveUpBox = !report;
+    Timer3_Timer();
+    m_noGiveUpBox = false;
 }
 
 void RadioLink::send_if_busy()
@@ -109,7 +169,11 @@ void RadioLink::onComm(int event)
 {
     if (event != comEvReceive)
         return;
-    Timer3.setEnabled(false);
+    // Frames of the monitor stream answer no request: they leave the watchdog
+    // of a waiting exchange alone, or a stream would keep every wait alive.
+    m_streamEvent = RxLineMode != 1 && MonitOn == 1;
+    if (!m_streamEvent)
+        Timer3.setEnabled(false);
     const int16_t lineMode = RxLineMode;
     if (lineMode == 1) {
         do {
@@ -136,13 +200,26 @@ void RadioLink::onComm(int event)
             }
         } while (MSComm1.inBufferCount() > 0);
         // A frame that broke off ends its try one interval after its last byte.
-        if (RxState != 0)
+        if (RxState != 0 && !m_streamEvent)
             Timer3.setEnabled(true);
     }
+    m_streamEvent = false;
+}
+
+void RadioLink::restartWatchdog()
+{
+    if (!m_streamEvent)
+        Timer3.setEnabled(true);
 }
 
 void RadioLink::rx_frame_byte(uint8_t b)
 {
+    // A complete reply stays what the waiting exchange takes: bytes after it
+    // (a line end, a second frame) are dropped until the next try clears RxReady.
+    if (RxReady != 0 && MonitOn != 1 && RxState == 0) {
+        restartWatchdog();
+        return;
+    }
     switch (RxState) {
     case 0:
         RxCmd = b;
@@ -153,7 +230,7 @@ void RadioLink::rx_frame_byte(uint8_t b)
             RxState = 1;
         } else {
             RxState = 0;
-            Timer3.setEnabled(true);
+            restartWatchdog();
         }
         break;
     case 1:
@@ -166,7 +243,7 @@ void RadioLink::rx_frame_byte(uint8_t b)
             RxState = 2;
         } else {
             RxState = 0;
-            Timer3.setEnabled(true);
+            restartWatchdog();
         }
         break;
     case 2:
@@ -183,7 +260,7 @@ void RadioLink::rx_frame_byte(uint8_t b)
         if (static_cast<double>(b) == sum)
             RxReady = 1;
         RxState = 0;
-        Timer3.setEnabled(true);
+        restartWatchdog();
         break;
     }
     }
@@ -201,6 +278,10 @@ void RadioLink::rx_line_byte(uint8_t b)
 
 void RadioLink::Timer3_Timer()
 {
+    // The try was answered and its wait has not yet taken the answer (a box or
+    // dialog opened under the wait holds the pump): this tick is no time-out.
+    if (m_replyWaitDepth > 0 && RxReady != 0)
+        return;
     TimeOut = 1;
     if (RxState != 0)
         RxState = 0; // the partial frame is dropped
@@ -215,7 +296,7 @@ void RadioLink::Timer3_Timer()
         if (m_ui) {
             m_ui->setTimer2(true);
             m_ui->hideProgress();
-            if (OpDone == 0 && m_ui->bothButtonsDisabled()) {
+            if (OpDone == 0 && m_ui->bothButtonsDisabled() && !m_noGiveUpBox) {
                 m_ui->setStBar(7);
                 msgBox(MsgText[21], vbOKOnly, MsgText[1]);
                 m_ui->enableButtons();
@@ -235,9 +316,17 @@ void RadioLink::Timer1_Timer()
         m_ui->progressBarZero();
 }
 
+bool RadioLink::answeredAfterPump()
+{
+    // An answer handled in the pump counts, unless the watchdog gave the
+    // exchange up before it came (its give-up has already been acted on).
+    return RxReady != 0 && !(TimeOut == 1 && GiveUp == 1);
+}
+
 bool RadioLink::waitReply()
 {
     ++m_waitDepth;
+    ReplyWaitScope rw;
     bool got = false;
     for (;;) {
         if (RxReady != 0) {
@@ -249,6 +338,10 @@ bool RadioLink::waitReply()
         if (m_abandoned)
             break;
         pumpEvents();
+        if (answeredAfterPump()) {
+            got = true;
+            break;
+        }
         if (TimeOut == 1)
             break;
     }
@@ -263,7 +356,11 @@ int16_t RadioLink::Pc_Send_dt()
     for (;;) {
         if (m_abandoned)
             return 0;
-        send_uart();
+        if (!sendTry()) {
+            // The port is gone: no try can be answered; the caller reports it.
+            giveUpNow(true);
+            return 0;
+        }
         RxReady = 0;
         TimeOut = 0;
         Timer3.setEnabled(true);
@@ -292,7 +389,10 @@ bool RadioLink::toolSendAndWait(const std::function<bool()> &build, int retryPre
             return false;
         if (!build())
             return false;
-        send_uart();
+        if (!sendTry()) {
+            giveUpNow(true);
+            return false;
+        }
         RxReady = 0;
         TimeOut = 0;
         Timer3.setEnabled(true);

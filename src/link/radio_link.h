@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/serial_port.h"
 #include "platform/vbtimer.h"
+#include <QList>
 #include <QObject>
 #include <functional>
 
@@ -43,6 +44,19 @@ public:
     // send_uart only while a main-window write or read runs.
     void send_if_busy();
 
+    // The sends of an exchange's tries: a closed port shows no box here (the
+    // exchange fails at once and reports that itself); false when closed.
+    bool sendTry();
+    bool sendTryIfBusy();
+    // The watchdog's giving-up steps now, for an exchange whose port is gone;
+    // `report` false leaves out the main window's failure box.
+    void giveUpNow(bool report);
+
+    // Sends the frame `build` makes in SendBuf even while another exchange
+    // waits, keeping that exchange's SendBuf and SendLen; while another frame
+    // is going out, right after it.
+    void sendAside(const std::function<bool()> &build);
+
     // Drops the input waiting on the port, turns receive events on and makes
     // the frame receiver wait for a command byte.
     void discardInput();
@@ -60,6 +74,13 @@ public:
     // Waits for RxReady or the end of this try. Returns true on a reply.
     // Tests RxReady before each pump and TimeOut after it.
     bool waitReply();
+    // After a pump inside a wait: the try's answer has come.
+    static bool answeredAfterPump();
+
+    // Marks a wait for a reply: a watchdog tick that finds the answer already
+    // in is then no time-out.
+    void enterReplyWait() { ++m_replyWaitDepth; }
+    void leaveReplyWait() { --m_replyWaitDepth; }
 
     // Only one exchange with the radio at a time. Everything runs on one thread,
     // so another can only try to start from a handler pumped inside a wait.
@@ -93,16 +114,37 @@ public:
     // For tests: back to the start-up state (port closed, timers off).
     void resetForTest();
 
+signals:
+    // The link closed the port itself (a stuck device) or the device vanished.
+    void portClosed();
+
 private:
     RadioLink();
+    void restartWatchdog();
     LinkUi *m_ui = nullptr;
     std::function<void()> m_monitor;
     bool m_opActive = false;
     int m_waitDepth = 0;
     bool m_abandoned = false;
+    int m_replyWaitDepth = 0;
+    bool m_sending = false;
+    bool m_sendFoundClosed = false;
+    int m_quietClosedPort = 0;
+    bool m_noGiveUpBox = false;
+    bool m_streamEvent = false;
+    QList<std::function<bool()>> m_aside;
 };
 
 inline RadioLink &link() { return RadioLink::instance(); }
+
+class ReplyWaitScope
+{
+public:
+    ReplyWaitScope() { link().enterReplyWait(); }
+    ~ReplyWaitScope() { link().leaveReplyWait(); }
+    ReplyWaitScope(const ReplyWaitScope &) = delete;
+    ReplyWaitScope &operator=(const ReplyWaitScope &) = delete;
+};
 
 // Holds the one-exchange guard for a scope.
 class OperationScope

@@ -1,5 +1,6 @@
 #include "main/port_select.h"
 #include "link/module1.h"
+#include "link/radio_link.h"
 #include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
@@ -145,10 +146,14 @@ void install()
         });
     QObject::connect(f.Combo18, &VbCombo::click, &f, [] { Combo18_Click(); });
     QObject::connect(f.Command3, &QPushButton::clicked, &f, [] { Command3_Click(); });
-    // A port that dies under us (adapter pulled) is closed; say so.
-    QObject::connect(&port(), &CommPort::lost, &f, [] {
-        if (form1())
-            form1()->Set_StBar(2);
+    // A port lost under us (adapter pulled, or a stuck device the sender gave
+    // up on) is closed: every place that names the open port says so.
+    QObject::connect(&Link::link(), &Link::RadioLink::portClosed, &f, [] {
+        if (!form1())
+            return;
+        form1()->Set_StBar(2);
+        com_check_clr();
+        form1()->Combo18->setText(QString());
     });
 }
 

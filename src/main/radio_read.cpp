@@ -76,7 +76,12 @@ void runRead(Form1 &f)
     // Settings: up to three tries, 1 s apart.
     for (;;) {
         Link::pack_rdset_cmd();
-        L().send_if_busy();
+        if (!L().sendTryIfBusy()) {
+            L().giveUpNow(true); // the port is gone: the watchdog's report is the one box
+            L().Timer3.setEnabled(true);
+            L().Timer3.setInterval(kChannelWaitMs);
+            return;
+        }
         RxReady = 0;
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kSettingsWaitMs);
@@ -109,7 +114,12 @@ void runRead(Form1 &f)
         CmdPar1 = ChIdx;
         CmdPar2 = 0;
         Link::pack_rdch_cmd();
-        L().send_if_busy();
+        if (!L().sendTryIfBusy()) {
+            // The port is gone: the read's own failure box is the one report.
+            L().giveUpNow(false);
+            failurePath();
+            return;
+        }
         RxReady = 0;
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kChannelWaitMs);

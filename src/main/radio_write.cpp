@@ -177,7 +177,10 @@ void runWrite(Form1 &f)
     RetryCnt = 0;
     for (;;) {
         loadFrame(frames[0]);
-        L().send_if_busy();
+        if (!L().sendTryIfBusy()) {
+            L().giveUpNow(true); // the port is gone: its one report
+            return;
+        }
         RxReady = 0;
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kWriteWaitMs);
@@ -205,7 +208,10 @@ void runWrite(Form1 &f)
         CmdPar1 = ChIdx;
         CmdPar2 = 0;
         loadFrame(frames[1 + ChIdx]);
-        L().send_if_busy();
+        if (!L().sendTryIfBusy()) {
+            L().giveUpNow(true);
+            return;
+        }
         RxReady = 0;
         L().Timer3.setInterval(kWriteWaitMs);
         L().Timer3.setEnabled(true);
@@ -371,6 +377,7 @@ QString faultText(Link::ChannelFault fault, int row)
 
 Wait waitForReply(const int16_t &abortFlag)
 {
+    Link::ReplyWaitScope rw;
     for (;;) {
         if (RxReady != 0)
             return Wait::Reply;
@@ -382,6 +389,9 @@ Wait waitForReply(const int16_t &abortFlag)
             return Wait::Exiting;
         if (abortFlag == 1)
             return Wait::Aborted;
+        // An answer handled in this pump counts even if the timer ran out too.
+        if (Link::RadioLink::answeredAfterPump())
+            return Wait::Reply;
         if (TimeOut == 1)
             return Wait::TimedOut;
     }

@@ -29,7 +29,12 @@ int addVirtualPumpHook(std::function<void()> hook)
 
 void removeVirtualPumpHook(int id) { hooks().remove(id); }
 
-void pumpEvents()
+// Every flag a wait loop watches is set by an event (a timer tick, a receive
+// event, a click), so the loop needs waking only when one comes. The safety
+// wake-up only guards against a flag set without one.
+static const int kSafetyWakeMs = 100;
+
+void pumpEvents(int maxWaitMs)
 {
     if (VirtualTime::enabled()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -40,18 +45,25 @@ void pumpEvents()
         VirtualTime::advance(1);
         return;
     }
-    // A short precise wake-up bounds the blocking wait: the caller's loop tests
-    // its clock and flags at least every couple of milliseconds.
     static QTimer *wake = nullptr;
     if (!wake) {
         wake = new QTimer(QCoreApplication::instance());
         wake->setSingleShot(true);
         wake->setTimerType(Qt::PreciseTimer);
-        wake->setInterval(2);
     }
-    wake->start();
+    if (maxWaitMs == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // Nested pumps (a handler pumping inside a wait) share the one timer: keep
+    // the outer wait's deadline by restoring what was left of it.
+    const bool outerActive = wake->isActive();
+    const int outerLeft = outerActive ? wake->remainingTime() : -1;
+    wake->start(maxWaitMs > 0 ? maxWaitMs : kSafetyWakeMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     wake->stop();
+    if (outerActive)
+        wake->start(outerLeft > 0 ? outerLeft : 0);
 }
 
 } // namespace Platform

@@ -87,11 +87,17 @@ public:
     bool drain(int timeoutMs) override
     {
         const uint32_t start = timeGetTime();
+        const auto left = [&] {
+            const uint32_t used = clockElapsed(start, timeGetTime());
+            return used >= static_cast<uint32_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(used);
+        };
         // Qt's own buffer goes to the kernel as the event loop runs.
         while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
-            if (clockElapsed(start, timeGetTime()) >= static_cast<uint32_t>(timeoutMs) || exiting())
+            if (left() <= 0 || exiting())
                 return false;
-            pumpEvents(); // QSerialPort hands its buffer to the kernel from the event loop
+            // QSerialPort hands its buffer to the kernel from the event loop
+            // (its write notifier wakes the pump).
+            pumpEvents(left());
         }
         if (!m_port.isOpen())
             return false;
@@ -103,9 +109,13 @@ public:
                 break; // not a tty that can tell: fall through to tcdrain
             if (pending <= 0)
                 break;
-            if (clockElapsed(start, timeGetTime()) >= static_cast<uint32_t>(timeoutMs) || exiting())
+            if (left() <= 0 || exiting())
                 return false;
-            pumpEvents();
+            // Nothing signals the kernel's queue running empty: wake when the
+            // pending bytes should have gone out (10 bits each).
+            const qint32 baud = m_port.baudRate() > 0 ? m_port.baudRate() : 9600;
+            const int due = static_cast<int>((static_cast<qint64>(pending) * 10000 + baud - 1) / baud);
+            pumpEvents(qBound(1, due, left()));
             if (!m_port.isOpen())
                 return false;
         }

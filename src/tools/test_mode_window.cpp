@@ -4,6 +4,7 @@
 #include "link/radio_link.h"
 #include "main/form1.h"
 #include "platform/msgbox.h"
+#include "platform/pump.h"
 #include "platform/vb_widgets.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -168,6 +169,14 @@ bool Form4::pack_monit_cmd(int16_t mode)
 void Form4::monitor(int16_t mode, bool start, bool clearData)
 {
     Busy busy(this);
+    if (!start && Link::link().busy()) {
+        // A stop always goes out, even while another exchange waits (a DTMF
+        // test during the stream): that exchange keeps its request and its
+        // reply data; only the stream ends.
+        MonitOn = 0;
+        Link::link().sendAside([mode] { return pack_monit_cmd(mode); });
+        return;
+    }
     // SendBuf is shared: another exchange waiting now would resend our frame.
     Link::OperationScope op;
     if (!op.ok())
@@ -206,6 +215,8 @@ void Form4::dtmfTest(int16_t code)
     DataWord[2] = 0;
     DataCnt = 3;
     const bool ok = Link::pack_Data_Cmd(0x66, DataCnt) && Link::link().Pc_Send_dt() == 1;
+    if (Platform::exiting())
+        return; // the program is closing: no report
     Platform::msgBox(ok ? QStringLiteral("测试模式 写 OK!!") : QStringLiteral("测试模式 写 出错!!"),
                      Platform::vbOKOnly, QStringLiteral("测试模式选择"));
 }

@@ -53,9 +53,57 @@ void SimRadio::feed(const QByteArray &bytes)
             reply = responder ? responder(frame) : replyFrame(0x45, QByteArray());
             break;
         }
+        if (streamPeriodMs > 0 && frame.size() == 4 && static_cast<uint8_t>(frame[0]) == 0x55) {
+            if (frame[2] == 0)
+                stopStream();
+            else
+                startStream();
+        }
         if (!reply.isEmpty())
-            emit answer(reply, replyDelayMs);
+            emit answer(reply + trailer, replyDelayMs);
     }
+}
+
+SimRadio::~SimRadio() { stopStream(); }
+
+void SimRadio::startStream()
+{
+    if (m_streaming)
+        return;
+    m_streaming = true;
+    if (VirtualTime::enabled()) {
+        m_nextAt = timeGetTime() + static_cast<uint32_t>(streamPeriodMs);
+        m_hook = addVirtualPumpHook([this] { streamTick(); });
+    } else {
+        m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::PreciseTimer);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            ++streamed;
+            emit answer(streamFrame, 0);
+        });
+        m_timer->start(streamPeriodMs);
+    }
+}
+
+void SimRadio::streamTick()
+{
+    if (!m_streaming || static_cast<int32_t>(timeGetTime() - m_nextAt) < 0)
+        return;
+    m_nextAt += static_cast<uint32_t>(streamPeriodMs);
+    ++streamed;
+    emit answer(streamFrame, 0);
+}
+
+void SimRadio::stopStream()
+{
+    if (!m_streaming)
+        return;
+    m_streaming = false;
+    if (m_hook)
+        removeVirtualPumpHook(m_hook);
+    m_hook = 0;
+    delete m_timer;
+    m_timer = nullptr;
 }
 
 // ---------------------------------------------------------------- radio memory

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -33,12 +34,32 @@ public:
     // Bytes from the PC.
     void feed(const QByteArray &bytes);
 
+    // Sent right after every answer in the same burst, as radios do that end
+    // a reply with a line end or repeat a frame (empty: nothing).
+    QByteArray trailer;
+
+    // The monitor stream: with a period set, a 'U' start (55 01 01 or 55 01 02)
+    // makes the radio send streamFrame every streamPeriodMs until a 'U' stop
+    // (55 01 00). Runs on virtual time or real time, as the clock does.
+    int streamPeriodMs = 0;
+    QByteArray streamFrame = replyFrame(0x45, QByteArray::fromHex("015001020" "00a2a"));
+    bool streaming() const { return m_streaming; }
+    int streamed = 0;
+    ~SimRadio() override;
+
 signals:
     // An answer ready to go back on the line after delayMs.
     void answer(const QByteArray &bytes, int delayMs);
 
 private:
+    void startStream();
+    void stopStream();
+    void streamTick();
     QByteArray m_pending;
+    bool m_streaming = false;
+    uint32_t m_nextAt = 0;
+    int m_hook = 0;
+    QTimer *m_timer = nullptr;
 };
 
 // The memory of a radio as the write and the read meet it: the settings record
@@ -92,7 +113,9 @@ public:
     qint64 bytesToWrite() const override { return 0; }
     void clearInput() override { m_in.clear(); }
     void clearOutput() override {}
-    bool drain(int) override { return m_open; }
+    bool drain(int) override { return m_open && !stuck; }
+    // The output never drains (a device that hangs).
+    bool stuck = false;
 
     // Bytes arriving from the radio side now.
     void inject(const QByteArray &bytes);
