@@ -473,8 +473,8 @@ private slots:
 
         w->Command5->click();
 
-        QCOMPARE(env.boxes.calls.size(), 1);
-        QCOMPARE(env.boxes.calls[0].prompt, QStringLiteral("测试模式 写 OK!!"));
+        // The window is gone: nothing is reported for it.
+        QCOMPARE(env.boxes.calls.size(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!p);
         QVERIFY(!TestMode::form4());

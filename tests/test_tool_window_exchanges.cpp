@@ -13,6 +13,7 @@
 #include "tools/hardware_select_window.h"
 #include "tools/mp3_level_window.h"
 #include "tools/rf_register_window.h"
+#include "tools/test_mode_window.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -71,6 +72,11 @@ Form7 *openAudio()
     showForm7();
     return loaded<Form7>();
 }
+TestMode::Form4 *openTestMode()
+{
+    TestMode::showForm4();
+    return loaded<TestMode::Form4>();
+}
 Form10 *openHardware()
 {
     HardwareSelect::showForm10();
@@ -112,6 +118,7 @@ const QList<Exchange> &exchanges()
         {"hardware write", openHardware, press(&Form10::Command2), 1, "硬件选择 写 OK!!"},
         {"audio READ", openAudio, press(&Form7::Command1), 1, "读取 OK"},
         {"audio WRITE", openAudio, press(&Form7::Command2), 1, "OK"},
+        {"test mode DTMF", openTestMode, press(&TestMode::Form4::Command5), 1, "测试模式 写 OK!!"},
     };
     return list;
 }

@@ -888,6 +888,7 @@ private slots:
         mem.attach(env.radio);
         Form1 *w = env.w;
         fillTable(w);
+        env.radio.replyDelayMs = 60; // well clear of the 20 ms settle on a loaded machine
 
         w->MSComm1().close();
         Platform::VirtualTime::disable();

@@ -58,6 +58,8 @@ static VbText *box(QWidget *parent, const QString &text = QString())
 Form4::Form4(QWidget *parent) : ToolWindow(parent)
 {
     setObjectName(QStringLiteral("Form4"));
+    // Its handlers show and send nothing more once it is closed.
+    endExchangeOnClose();
     setWindowTitle(QStringLiteral("Test mode"));
 
     Frame1 = new QGroupBox(QStringLiteral("RSSI"), this);
@@ -215,8 +217,8 @@ void Form4::dtmfTest(int16_t code)
     DataWord[2] = 0;
     DataCnt = 3;
     const bool ok = Link::pack_Data_Cmd(0x66, DataCnt) && Link::link().Pc_Send_dt() == 1;
-    if (Platform::exiting())
-        return; // the program is closing: no report
+    if (closing())
+        return; // window closed or program exiting: nothing to report to
     Platform::msgBox(ok ? QStringLiteral("测试模式 写 OK!!") : QStringLiteral("测试模式 写 出错!!"),
                      Platform::vbOKOnly, QStringLiteral("测试模式选择"));
 }
