@@ -842,6 +842,49 @@ private slots:
             QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
     }
 
+    // A box opened while a channel frame is still settling on the line, and
+    // held open for longer than the try's wait: the answer that came under it
+    // is the frame's answer, for a write and for a read.
+    void answerUnderBoxOpenedDuringSend_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void answerUnderBoxOpenedDuringSend()
+    {
+        QFETCH(bool, write);
+        MainWindowEnv env;
+        RadioMemory mem;
+        for (int i = 0; i < kRows; ++i)
+            mem.channels[i] = record(plan(i));
+        Form1 *w = env.w;
+        if (write)
+            fillTable(w);
+        Platform::VbTimer opener;
+        QObject::connect(&opener, &Platform::VbTimer::tick, [&] {
+            opener.setEnabled(false);
+            VirtualEnv::runFor(12000); // the box's own event loop
+        });
+        const uint8_t channelCmd = write ? 0x57 : 0x52;
+        env.radio.responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == channelCmd && uint8_t(f[2]) == 5) {
+                opener.setInterval(1); // inside the 20 ms settle
+                opener.setEnabled(true);
+            }
+            return mem.answer(f);
+        };
+        (write ? w->Command1 : w->Command2)->click();
+        QCOMPARE(boxPrompts(env), QStringList{write ? QStringLiteral("写频完成") : QStringLiteral("读频完成")});
+        QCOMPARE(env.radio.frames.size(), write ? 27 : 26);
+        for (int i = 0; i < kRows; ++i) {
+            if (write)
+                QCOMPARE(mem.channels[i].toHex(), record(plan(i)).toHex());
+            else
+                QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
+        }
+    }
+
     // The line goes away part-way through a read: one box, and the window no
     // longer claims the port anywhere.
     void readPortLostMidway()

@@ -25,6 +25,7 @@ RadioLink::RadioLink()
     connect(&Timer1, &VbTimer::tick, this, &RadioLink::Timer1_Timer);
     connect(&MSComm1, &CommPort::onComm, this, &RadioLink::onComm);
     connect(&MSComm1, &CommPort::lost, this, &RadioLink::portClosed);
+    connect(&m_settle, &VbTimer::tick, this, &RadioLink::endSettle);
 }
 
 void RadioLink::resetForTest()
@@ -43,6 +44,11 @@ void RadioLink::resetForTest()
     m_quietClosedPort = 0;
     m_streamEvent = false;
     m_aside.clear();
+    m_settle.setEnabled(false);
+    m_settling = false;
+    m_keepReplyFlag = false;
+    m_trySent = false;
+    m_answeredInSend = false;
     m_ui = nullptr;
     m_monitor = nullptr;
 }
@@ -95,19 +101,49 @@ void RadioLink::send_uart()
     }
     SendTime = timeGetTime();
     const uint32_t start = static_cast<uint32_t>(SendTime);
-    for (;;) {
+    m_settling = true;
+    m_settle.setInterval(static_cast<int>(kSettleMs));
+    m_settle.setEnabled(true);
+    while (m_settling && !exiting()) {
         const uint32_t used = clockElapsed(start, timeGetTime());
-        if (used >= kSettleMs || exiting())
+        if (used >= kSettleMs) {
+            endSettle(); // the clock is past the settle before its timer came
             break;
+        }
         pumpEvents(static_cast<int>(kSettleMs - used)); // wakes at the end of the settle
     }
-    MSComm1.clearInBuffer();
-    MSComm1.setRThreshold(1);
+    if (m_settling)
+        endSettle(); // exiting
     m_sending = false;
     --m_waitDepth;
     // A frame sent aside while this one went out follows it now.
     while (!m_aside.isEmpty())
         sendAside(m_aside.takeFirst());
+}
+
+void RadioLink::endSettle()
+{
+    if (!m_settling)
+        return;
+    m_settle.setEnabled(false);
+    m_settling = false;
+    // What came during the send is not this request's answer; from here on
+    // the receiver takes the answer, even under a box opened meanwhile.
+    MSComm1.clearInBuffer();
+    if (!m_keepReplyFlag) {
+        RxReady = 0;
+        m_trySent = true;
+        m_answeredInSend = false;
+    }
+    MSComm1.setRThreshold(1);
+}
+
+void RadioLink::clearReplyForTry()
+{
+    if (!(m_trySent && m_answeredInSend))
+        RxReady = 0;
+    m_trySent = false;
+    m_answeredInSend = false;
 }
 
 void RadioLink::sendAside(const std::function<bool()> &build)
@@ -119,14 +155,19 @@ void RadioLink::sendAside(const std::function<bool()> &build)
     uint8_t saved[sizeof SendBuf];
     std::copy(std::begin(SendBuf), std::end(SendBuf), saved);
     const int16_t savedLen = SendLen;
-    if (build())
+    if (build()) {
+        m_keepReplyFlag = true;
         send_uart();
+        m_keepReplyFlag = false;
+    }
     std::copy(std::begin(saved), std::end(saved), SendBuf);
     SendLen = savedLen;
 }
 
 bool RadioLink::sendTry()
 {
+    m_trySent = false;
+    m_answeredInSend = false;
     ++m_quietClosedPort;
     send_uart();
     --m_quietClosedPort;
@@ -135,6 +176,8 @@ bool RadioLink::sendTry()
 
 bool RadioLink::sendTryIfBusy()
 {
+    m_trySent = false;
+    m_answeredInSend = false;
     ++m_quietClosedPort;
     m_sendFoundClosed = false;
     send_if_busy();
@@ -199,6 +242,8 @@ void RadioLink::onComm(int event)
                     m_ui->displayMonit();
             }
         } while (MSComm1.inBufferCount() > 0);
+        if (m_sending && m_trySent && RxReady != 0 && MonitOn != 1)
+            m_answeredInSend = true;
         // A frame that broke off ends its try one interval after its last byte.
         if (RxState != 0 && !m_streamEvent)
             Timer3.setEnabled(true);
@@ -280,7 +325,7 @@ void RadioLink::Timer3_Timer()
 {
     // The try was answered and its wait has not yet taken the answer (a box or
     // dialog opened under the wait holds the pump): this tick is no time-out.
-    if (m_replyWaitDepth > 0 && RxReady != 0)
+    if ((m_replyWaitDepth > 0 || (m_sending && m_answeredInSend)) && RxReady != 0)
         return;
     TimeOut = 1;
     if (RxState != 0)
@@ -361,7 +406,7 @@ int16_t RadioLink::Pc_Send_dt()
             giveUpNow(true);
             return 0;
         }
-        RxReady = 0;
+        clearReplyForTry();
         TimeOut = 0;
         Timer3.setEnabled(true);
         Timer3.setInterval(1000);
@@ -393,7 +438,7 @@ bool RadioLink::toolSendAndWait(const std::function<bool()> &build, int retryPre
             giveUpNow(true);
             return false;
         }
-        RxReady = 0;
+        clearReplyForTry();
         TimeOut = 0;
         Timer3.setEnabled(true);
         Timer3.setInterval(intervalMs);

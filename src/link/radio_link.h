@@ -48,6 +48,9 @@ public:
     // exchange fails at once and reports that itself); false when closed.
     bool sendTry();
     bool sendTryIfBusy();
+    // A try starts once its request is out: RxReady cleared, unless the answer
+    // has already come while a box or dialog held the send's settle open.
+    void clearReplyForTry();
     // The watchdog's giving-up steps now, for an exchange whose port is gone;
     // `report` false leaves out the main window's failure box.
     void giveUpNow(bool report);
@@ -121,6 +124,7 @@ signals:
 private:
     RadioLink();
     void restartWatchdog();
+    void endSettle();
     LinkUi *m_ui = nullptr;
     std::function<void()> m_monitor;
     bool m_opActive = false;
@@ -133,6 +137,13 @@ private:
     bool m_noGiveUpBox = false;
     bool m_streamEvent = false;
     QList<std::function<bool()>> m_aside;
+    // The 20 ms settle ends on a timer of its own, so that it ends on time
+    // even while a box opened during it runs its own event loop.
+    Platform::VbTimer m_settle;
+    bool m_settling = false;
+    bool m_keepReplyFlag = false;  // a frame sent aside: the waiting try keeps its RxReady
+    bool m_trySent = false;        // request out, its try not yet started
+    bool m_answeredInSend = false; // the answer came before the try started
 };
 
 inline RadioLink &link() { return RadioLink::instance(); }

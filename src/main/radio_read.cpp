@@ -82,7 +82,7 @@ void runRead(Form1 &f)
             L().Timer3.setInterval(kChannelWaitMs);
             return;
         }
-        RxReady = 0;
+        L().clearReplyForTry();
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kSettingsWaitMs);
         TimeOut = 0;
@@ -120,7 +120,7 @@ void runRead(Form1 &f)
             failurePath();
             return;
         }
-        RxReady = 0;
+        L().clearReplyForTry();
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kChannelWaitMs);
         TimeOut = 0;

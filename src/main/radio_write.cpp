@@ -181,7 +181,7 @@ void runWrite(Form1 &f)
             L().giveUpNow(true); // the port is gone: its one report
             return;
         }
-        RxReady = 0;
+        L().clearReplyForTry();
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kWriteWaitMs);
         TimeOut = 0;
@@ -212,7 +212,7 @@ void runWrite(Form1 &f)
             L().giveUpNow(true);
             return;
         }
-        RxReady = 0;
+        L().clearReplyForTry();
         L().Timer3.setInterval(kWriteWaitMs);
         L().Timer3.setEnabled(true);
         TimeOut = 0;
