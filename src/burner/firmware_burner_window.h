@@ -18,18 +18,33 @@ public:
     explicit Form15(QWidget *parent = nullptr);
     ~Form15() override;
 
-    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
-    QLabel *Label1, *Label2;
-    Platform::VbCombo *Combo1; // image to burn
-    Platform::VbCombo *Combo2; // read-back file
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5;
-    Platform::VbText *Text3, *Text4; // captions of the address boxes
-    Platform::VbText *Text1, *Text2; // start and end address, hexadecimal
-    QPlainTextEdit *Text5;           // the log
-    QProgressBar *ProgressBar1;
+    // --- files, at the top
+    QGroupBox *Frame3;         // frame around the two file choices
+    QLabel *Label1;            // "选择烧写的目标文件(*.bin)"
+    Platform::VbCombo *Combo1; // path of the image to burn, chosen or typed
+    QPushButton *Command1;     // "open": choose the image to burn
+    QLabel *Label2;            // "设置读取的目标文件的存储路径(*.bin)"
+    Platform::VbCombo *Combo2; // path of the file a read-back writes, chosen or typed
+    QPushButton *Command2;     // "open": choose the read-back file
+
+    // --- operations, in the middle
+    QGroupBox *Frame1;       // frame around Frame4
+    QGroupBox *Frame4;       // "操作对象": the address range and the three operations
+    Platform::VbText *Text3; // "起始地址：", caption of Text1
+    Platform::VbText *Text1; // start address, hexadecimal, "1000" at first
+    Platform::VbText *Text4; // "结束地址：", caption of Text2
+    Platform::VbText *Text2; // end address, hexadecimal and inclusive, "7FFF" at first
+    QPushButton *Command3;   // "烧录": burn the image
+    QPushButton *Command4;   // "读取": read the range back into the file
+    QPushButton *Command5;   // "程序区擦除": erase the range's pages
+
+    // --- log, at the bottom
+    QGroupBox *Frame2;          // frame around the log and the bar
+    QPlainTextEdit *Text5;      // the log, one line per step; it follows its last line
+    QProgressBar *ProgressBar1; // progress of a burn or read-back, 0..100
 
     Boot::BootLink boot;
-    Platform::VbTimer &Timer1() { return boot.Timer1; }
+    Platform::VbTimer &Timer1() { return boot.Timer1; } // the boot loader's time-out
 
     void Command1_Click(); // choose the image
     void Command2_Click(); // choose the read-back file

@@ -16,11 +16,11 @@ public:
     explicit Form8(QWidget *parent = nullptr);
     ~Form8() override;
 
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    Platform::VbText *Text1;
-    QPushButton *Command1; // "YES"
-    QPushButton *Command2; // "NO"
+    QGroupBox *Frame1;       // "CTCSS": frame around the controls
+    QLabel *Label1;          // "67<= CTCSS FREQ< 255(HZ)": the allowed range
+    Platform::VbText *Text1; // the frequency in Hz, "67.0" at first
+    QPushButton *Command1;   // "YES": accept the frequency
+    QPushButton *Command2;   // "NO": close without a change
 
     // 1 when Text1 holds an acceptable frequency (67.0 <= v < 255.0); else
     // shows the error message and returns 0.

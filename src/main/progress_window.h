@@ -10,7 +10,7 @@ class Form5 : public QDialog
 public:
     explicit Form5(QWidget *parent = nullptr);
     ~Form5() override;
-    QProgressBar *ProgressBar1;
+    QProgressBar *ProgressBar1; // the write's or read's progress, 0..250
     // The close handling; the window then unloads.
     void Form_QueryUnload();
     // Closes (and unloads) the window as the user's close box does.

@@ -10,8 +10,8 @@ class frmSplash : public QDialog
 public:
     explicit frmSplash(QWidget *parent = nullptr);
     ~frmSplash() override;
-    QGroupBox *Frame1;
-    QPushButton *Command1;
+    QGroupBox *Frame1;     // the program's name, version and date; a click closes the window
+    QPushButton *Command1; // "确定(&Q)": closes the window; hidden from load on
     // Loads the splash window: shows the main window (loading it), then itself.
     void Form_Load();
     void unload();

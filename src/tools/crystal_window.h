@@ -19,10 +19,14 @@ class Form14 : public ToolWindow
 public:
     explicit Form14(QWidget *parent = nullptr);
 
-    QLabel *Label1;
-    QScrollBar *HScroll1;
-    Platform::VbText *Text1;
-    QPushButton *Command1, *Command2;
+    // --- the correction, on one line
+    QLabel *Label1;          // "晶体修正值"
+    QScrollBar *HScroll1;    // the correction, -127..127
+    Platform::VbText *Text1; // the slider's value, read-only; the write sends it
+
+    // --- buttons
+    QPushButton *Command1; // "读": read the correction
+    QPushButton *Command2; // "写": write it
 
     void Command1_Click(); // read
     void Command2_Click(); // write

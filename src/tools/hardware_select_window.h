@@ -32,10 +32,19 @@ class Form10 : public ToolWindow
 public:
     explicit Form10(QWidget *parent = nullptr);
 
-    QGroupBox *Frame1, *Frame2;
-    QLabel *Label1, *Label2;
-    Platform::VbCombo *Combo1, *Combo2;
-    QPushButton *Command1, *Command2;
+    // --- push-to-talk pin
+    QGroupBox *Frame1;         // "Ptt pin select"
+    QLabel *Label1;            // "PTT PIN"
+    Platform::VbCombo *Combo1; // the pin: "P2.4" or "P2.1"
+
+    // --- P key threshold
+    QGroupBox *Frame2;         // "P键 AD 门槛"
+    QLabel *Label2;            // "Pkey ad door"
+    Platform::VbCombo *Combo2; // the threshold voltage, from VoltList
+
+    // --- buttons
+    QPushButton *Command1; // "读": read both options
+    QPushButton *Command2; // "写": write them
 
     void FM10chk_Combo2();
     void Get_adVal(int16_t count);

@@ -16,11 +16,15 @@ class Form6 : public ToolWindow
 public:
     explicit Form6(QWidget *parent = nullptr);
 
-    QGroupBox *ID;
-    QLabel *Label1, *Label2, *Label3;
-    Platform::VbText *Text1; // the ID, decimal
-    Platform::VbText *Text2; // successful writes since the window was loaded
-    QPushButton *Command1, *Command2;
+    // --- all inside one frame
+    QGroupBox *ID;           // "ID": frame around the controls
+    QLabel *Label1;          // "ID", before Text1
+    Platform::VbText *Text1; // the ID, decimal; its colour tells the last outcome
+    QLabel *Label3;          // "(十进制)", after Text1
+    QLabel *Label2;          // "成功数", before Text2
+    Platform::VbText *Text2; // successful writes since the window was loaded; read-only
+    QPushButton *Command1;   // "写ID": write the ID; on success it advances by one
+    QPushButton *Command2;   // "读ID": read the radio's ID into Text1
 
     // Colours of Text1's background (colour values as the program gives them).
     static constexpr unsigned kInactiveBorder = 0x8000000B;

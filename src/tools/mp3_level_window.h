@@ -21,12 +21,16 @@ public:
     explicit Form11(QWidget *parent = nullptr);
 
     static const int kSteps = 8;
-    QGroupBox *Frame1;
+    // --- the eight steps, each a label, a slider and a box beside it
+    QGroupBox *Frame1; // "Mp3 VOL"
     // Index 0 is Vol1 (HScroll1, Text1, Label1) ... index 7 is Vol8.
-    QLabel *Label[kSteps];
-    QScrollBar *HScroll[kSteps];
-    Platform::VbText *Text[kSteps];
-    QPushButton *Command1, *Command2;
+    QLabel *Label[kSteps];          // "Vol1".."Vol8"
+    QScrollBar *HScroll[kSteps];    // the step's volume, 1..31
+    Platform::VbText *Text[kSteps]; // the slider's value, read-only; the write sends it
+
+    // --- buttons
+    QPushButton *Command1; // "读": read the steps
+    QPushButton *Command2; // "写": write them
 
     void Command1_Click(); // read
     void Command2_Click(); // write

@@ -43,12 +43,38 @@ public:
     explicit Form4(QWidget *parent = nullptr);
     ~Form4() override;
 
-    QGroupBox *Frame1, *Frame2, *Frame3;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
-    Platform::VbText *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7;
-    Shape *Shape1;
-    Platform::VbCombo *Combo1;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6;
+    // --- receiver readings, streamed while the receiver monitor runs
+    QGroupBox *Frame1;       // "RSSI"
+    QLabel *Label1;          // "RSSI(Reg68)"
+    Platform::VbText *Text1; // RSSI
+    QLabel *Label2;          // "SNR(Reg102)"
+    Platform::VbText *Text2; // SNR
+    QLabel *Label3;          // "AFC(Reg70)"
+    Platform::VbText *Text3; // AFC
+    QLabel *Label4;          // "AudioLv(Reg74)"
+    Platform::VbText *Text4; // audio level
+    QPushButton *Command1;   // "start": receiver monitor on
+    QPushButton *Command2;   // "stop": monitor off
+
+    // --- battery readings, streamed while the battery monitor runs
+    QGroupBox *Frame2;       // "Battery AD"
+    QLabel *Label5;          // "charging"
+    Shape *Shape1;           // red while charging, else green
+    QLabel *Label6;          // "AD "
+    Platform::VbText *Text5; // the battery's A/D value
+    QPushButton *Command3;   // "start": battery monitor on
+    QPushButton *Command4;   // "stop": monitor off
+
+    // --- DTMF tests
+    QGroupBox *Frame3;         // "测试模式"
+    QLabel *Label7;            // "测试类型"
+    Platform::VbCombo *Combo1; // test type: "DTMF 发射测试" or "DTMF 接收测试"
+    QLabel *Label8;            // "参数1"
+    Platform::VbText *Text6;   // parameter 1; nothing reads it
+    QLabel *Label9;            // "参数2"
+    Platform::VbText *Text7;   // parameter 2; nothing reads it
+    QPushButton *Command5;     // "开始": start the chosen test
+    QPushButton *Command6;     // "停止": stop it
 
     // Shows the monitor frame now in RxData.
     void display_Monit();
