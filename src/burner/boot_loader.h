@@ -4,22 +4,13 @@
 // The main window's reply watchdog takes no part here: its ticks set the
 // shared TimeOut, so the burner waits on a flag of its own.
 #pragma once
+#include "burner/boot_commands.h"
 #include "platform/vbtimer.h"
 #include <QByteArray>
 #include <QObject>
 #include <cstdint>
 
 namespace Boot {
-
-enum Command {
-    CmdReadStart = 0x32,
-    CmdReadBlock = 0x33,
-    CmdReadEnd = 0x34,
-    CmdErase = 0x38, // also the start of a burn
-    CmdWriteBlock = 0x39,
-    CmdWriteEnd = 0x3A,
-    CmdLink = 0x3B,
-};
 
 constexpr int kBlockSize = 128;
 constexpr int kMaxImage = 32768;

@@ -1,4 +1,5 @@
 #include "link/channel_record.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/frequency_raster.h"
 #include "link/module1.h"
@@ -158,7 +159,7 @@ bool pack_ch_cmd(const ChannelRowTexts &row, const QStringList &rxList, const QS
     if (isHighWord(row.power))
         flags += kFlagHigh;
 
-    SendBuf[0] = 0x57;
+    SendBuf[0] = Cmd::WriteChannel;
     SendBuf[1] = (rxDcs || txDcs) ? 15 : 13;
     SendBuf[2] = static_cast<uint8_t>(p1);
     SendBuf[3] = static_cast<uint8_t>(p2);
@@ -181,7 +182,7 @@ bool pack_ch_cmd(const ChannelRowTexts &row, const QStringList &rxList, const QS
     return fail(fault, ChannelFault::None);
 }
 
-bool pack_rdch_cmd() { return pack_pc_cmd(0x52); }
+bool pack_rdch_cmd() { return pack_pc_cmd(Cmd::ReadChannel); }
 
 bool decode_ch(const QStringList &rxList, const QStringList &txList, ChannelDecoded &out)
 {

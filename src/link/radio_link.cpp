@@ -1,4 +1,5 @@
 #include "link/radio_link.h"
+#include "link/commands.h"
 #include "link/module1.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -270,7 +271,7 @@ void RadioLink::rx_frame_byte(uint8_t b)
         RxCmd = b;
         RxLen = 0;
         RxIdx = 0;
-        if (b >= 0x3D && b <= 0x48) {
+        if (b >= Reply::FirstCommand && b <= Reply::LastCommand) {
             RxSum = b;
             RxState = 1;
         } else {
@@ -282,7 +283,7 @@ void RadioLink::rx_frame_byte(uint8_t b)
         RxLen = b;
         if (b == 0) {
             RxState = 3;
-        } else if (b <= 130) {
+        } else if (b <= Reply::MaxLength) {
             RxIdx = 0;
             RxSum += b;
             RxState = 2;

@@ -1,4 +1,5 @@
 #include "link/settings_record.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "platform/convert.h"
@@ -95,7 +96,7 @@ bool pack_set_cmd(const QString &channelCountText, SettingsFault *fault)
         if (*o.index == 1)
             ab[o.byteNo] += o.value;
 
-    SendBuf[0] = 0x58;
+    SendBuf[0] = Cmd::WriteSettings;
     SendBuf[1] = 6;
     SendBuf[2] = static_cast<uint8_t>(p1);
     SendBuf[3] = static_cast<uint8_t>(p2);
@@ -112,7 +113,7 @@ bool pack_rdset_cmd()
     int p1 = 0, p2 = 0;
     if (!Platform::toByte(CmdPar1, p1) || !Platform::toByte(CmdPar2, p2))
         return false;
-    SendBuf[0] = 0x53;
+    SendBuf[0] = Cmd::ReadSettings;
     SendBuf[1] = 3;
     SendBuf[2] = static_cast<uint8_t>(p1);
     SendBuf[3] = static_cast<uint8_t>(p2);

@@ -1,4 +1,5 @@
 #include "main/radio_write.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -270,7 +271,7 @@ void StartWrite_Click() { Command1_Click(); }
 
 void pack_end_cmd()
 {
-    SendBuf[0] = 0x45;
+    SendBuf[0] = Link::Cmd::EndWrite;
     SendBuf[1] = 0;
     Link::finish_frame();
 }

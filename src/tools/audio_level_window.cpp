@@ -1,4 +1,5 @@
 #include "tools/audio_level_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "main/form1.h"
@@ -106,7 +107,7 @@ bool Form7::pack_rdvol_cmd()
 {
     // 56h, 03h, CmdPar1, CmdPar2, 07h, checksum.
     const int16_t tail[1] = {7};
-    return Link::pack_Data_Cmd(0x56, tail, 1, 1);
+    return Link::pack_Data_Cmd(Link::Cmd::ReadAudioLevels, tail, 1, 1);
 }
 
 bool Form7::pack_wrvol_cmd()
@@ -118,7 +119,7 @@ bool Form7::pack_wrvol_cmd()
             return false;
         data[k] = static_cast<int16_t>(b);
     }
-    return Link::pack_Data_Cmd(0x5C, data, 10, 10);
+    return Link::pack_Data_Cmd(Link::Cmd::WriteAudioLevels, data, 10, 10);
 }
 
 void Form7::Show_Vol()

@@ -1,4 +1,5 @@
 #include "tools/band_table_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -259,7 +260,7 @@ void Form12::Command1_Click()
     } unbind{this};
     for (int k = 0; k < 4; ++k) {
         CmdPar1 = k;
-        const bool answered = Link::pack_pc_cmd(0x67) && Link::link().Pc_Send_dt() == 1;
+        const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadBandPage) && Link::link().Pc_Send_dt() == 1;
         if (closing())
             return;
         // A reply too short for the rows shown would show bytes of an earlier one.
@@ -336,7 +337,7 @@ bool Form12::pack_band_cmd(int page)
             data[r - 1] = static_cast<uint8_t>(b);
         }
     }
-    SendBuf[0] = 0x69;
+    SendBuf[0] = Link::Cmd::WriteBandPage;
     SendBuf[1] = 0x16;
     SendBuf[2] = static_cast<uint8_t>(page);
     SendBuf[3] = static_cast<uint8_t>(CmdPar2);
@@ -422,7 +423,7 @@ void Form12::Command4_Click()
     if (!op.ok())
         return;
     QScopedValueRollback<bool> exchanging(m_exchanging, true);
-    const bool ok = Link::pack_pc_cmd(0x6A) && Link::link().Pc_Send_dt() == 1;
+    const bool ok = Link::pack_pc_cmd(Link::Cmd::RestoreBandTable) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     msgBox(ok ? QStringLiteral("Clear OK!!") : QStringLiteral("Clear出错!!"), vbOKOnly, kRfReg);

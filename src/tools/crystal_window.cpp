@@ -1,4 +1,5 @@
 #include "tools/crystal_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -79,7 +80,7 @@ bool Form14::pack_crs_cmd()
     if (!Platform::toByte(x < 0 ? x + 256 : x, b))
         return false;
     const int16_t data[2] = {0, static_cast<int16_t>(b)};
-    return Link::pack_Data_Cmd(0x6E, data, 2, 2);
+    return Link::pack_Data_Cmd(Link::Cmd::WriteCrystal, data, 2, 2);
 }
 
 void Form14::Command1_Click()
@@ -90,7 +91,7 @@ void Form14::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(0x6D) && Link::link().Pc_Send_dt() == 1;
+    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadCrystal) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     // A reply without the correction byte would show a byte of an earlier one.

@@ -1,4 +1,5 @@
 #include "tools/engineering_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -147,7 +148,7 @@ bool Form3::pack_rdcal_cmd()
 {
     // 54h, 03h, CmdPar1, CmdPar2, 07h, checksum.
     const int16_t tail[1] = {7};
-    return Link::pack_Data_Cmd(0x54, tail, 1, 1);
+    return Link::pack_Data_Cmd(Link::Cmd::ReadCalibration, tail, 1, 1);
 }
 
 bool Form3::pack_wrcal_cmd()
@@ -167,7 +168,7 @@ bool Form3::pack_wrcal_cmd()
             data[k] = static_cast<int16_t>(b);
         }
     }
-    return Link::pack_Data_Cmd(0x59, data, 8, 8);
+    return Link::pack_Data_Cmd(Link::Cmd::WriteCalibration, data, 8, 8);
 }
 
 void Form3::show_cal_data()
@@ -243,7 +244,7 @@ void Form3::Command4_Click()
     BandTable::init_send_str();
     // Parameters as the previous exchange left them; a value no byte can hold
     // builds nothing and counts as no answer.
-    const bool answered = Link::pack_pc_cmd(0x68) && Link::link().Pc_Send_dt() == 1;
+    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadVersion) && Link::link().Pc_Send_dt() == 1;
     if (!closing()) {
         if (answered)
             Platform::msgBox(versionText());

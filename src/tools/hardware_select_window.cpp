@@ -1,4 +1,5 @@
 #include "tools/hardware_select_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -159,7 +160,7 @@ void Form10::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(0x65) && Link::link().Pc_Send_dt() == 1;
+    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadHardware) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     // A reply without both bytes would show a byte of an earlier one.
@@ -190,7 +191,7 @@ void Form10::Command2_Click()
                          Platform::vbOKOnly, QStringLiteral("硬件选择"));
         return;
     }
-    const bool ok = FM10get_HwDat() && Link::pack_Data_Cmd(0x64, DataCnt) && Link::link().Pc_Send_dt() == 1;
+    const bool ok = FM10get_HwDat() && Link::pack_Data_Cmd(Link::Cmd::WriteHardware, DataCnt) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     Platform::msgBox(ok ? QStringLiteral("硬件选择 写 OK!!") : QStringLiteral("硬件选择 写 出错!!"),

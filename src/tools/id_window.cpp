@@ -1,4 +1,5 @@
 #include "tools/id_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -127,7 +128,7 @@ bool Form6::Text1_KeyPress(int &key)
 
 void Form6::pack_wrid_cmd(uint32_t id)
 {
-    SendBuf[0] = 0x5A;
+    SendBuf[0] = Link::Cmd::WriteId;
     SendBuf[1] = 4;
     SendBuf[2] = static_cast<uint8_t>(id >> 24);
     SendBuf[3] = static_cast<uint8_t>(id >> 16);
@@ -138,7 +139,7 @@ void Form6::pack_wrid_cmd(uint32_t id)
 
 void Form6::pack_rdid_cmd()
 {
-    SendBuf[0] = 0x5B;
+    SendBuf[0] = Link::Cmd::ReadId;
     SendBuf[1] = 3;
     SendBuf[2] = 0;
     SendBuf[3] = 0;

@@ -1,4 +1,5 @@
 #include "tools/mp3_level_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -93,7 +94,7 @@ bool Form11::pack_mp3_cmd()
             return false;
         data[1 + i] = static_cast<int16_t>(b);
     }
-    return Link::pack_Data_Cmd(0x6A, data, 1 + kSteps, 1 + kSteps);
+    return Link::pack_Data_Cmd(Link::Cmd::WriteMp3Levels, data, 1 + kSteps, 1 + kSteps);
 }
 
 void Form11::Command1_Click()
@@ -104,7 +105,7 @@ void Form11::Command1_Click()
         return;
     CmdPar1 = 0;
     CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(0x69) && Link::link().Pc_Send_dt() == 1;
+    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadMp3Levels) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     // A reply without all eight steps would show bytes of an earlier one.

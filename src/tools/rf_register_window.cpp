@@ -1,4 +1,5 @@
 #include "tools/rf_register_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -254,7 +255,7 @@ void Form9::Command1_Click()
     if (!op.ok())
         return;
     QScopedValueRollback<bool> exchanging(m_exchanging, true);
-    const bool ok = Link::pack_pc_cmd(0x61) && Link::link().Pc_Send_dt() == 1;
+    const bool ok = Link::pack_pc_cmd(Link::Cmd::ClearRegisters) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
     if (!ok) {
@@ -293,7 +294,7 @@ void Form9::Command2_Click()
     for (RegRow = 1; RegRow <= kRegs; ++RegRow) {
         CmdPar1 = RegRow - 1;
         CmdPar2 = 10;
-        const bool answered = Link::pack_pc_cmd(0x60) && Link::link().Pc_Send_dt() == 1;
+        const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadEepRegister) && Link::link().Pc_Send_dt() == 1;
         if (closing())
             return;
         if (!answered || !showReply(RegRow)) {
@@ -321,7 +322,7 @@ void Form9::Command4_Click()
     for (RegRow = 1; RegRow <= n; ++RegRow) {
         CmdPar1 = RegRow - 1;
         CmdPar2 = static_cast<int>(hexValue(MSFlexGrid1->textMatrix(RegRow, kAddrCol)));
-        if (!Link::pack_pc_cmd(0x62)) {
+        if (!Link::pack_pc_cmd(Link::Cmd::ReadRficRegister)) {
             msgBox(kReadError, vbOKOnly, kRfReg);
             return;
         }
@@ -377,8 +378,8 @@ void Form9::storeRecords(int cmd)
     msgBox(QStringLiteral("REG 写 OK!!"), vbOKOnly, kRfReg);
 }
 
-void Form9::Command3_Click() { storeRecords(0x5F); }
-void Form9::Command5_Click() { storeRecords(0x63); }
+void Form9::Command3_Click() { storeRecords(Link::Cmd::SaveEepRegister); }
+void Form9::Command5_Click() { storeRecords(Link::Cmd::WriteRficRegister); }
 
 // ------------------------------------------------------------ files
 

@@ -1,4 +1,5 @@
 #include "tools/test_mode_window.h"
+#include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -159,7 +160,7 @@ bool Form4::pack_monit_cmd(int16_t mode)
 {
     if (mode < 0 || mode > 255)
         return false;
-    SendBuf[0] = 0x55;
+    SendBuf[0] = Link::Cmd::Monitor;
     SendBuf[1] = 0x01;
     SendBuf[2] = static_cast<uint8_t>(mode);
     Link::finish_frame();
@@ -199,10 +200,10 @@ void Form4::monitor(int16_t mode, bool start, bool clearData)
     Link::link().send_uart();
 }
 
-void Form4::Command1_Click() { monitor(1, true, false); }
-void Form4::Command2_Click() { monitor(0, false, true); }
-void Form4::Command3_Click() { monitor(2, true, false); }
-void Form4::Command4_Click() { monitor(0, false, false); }
+void Form4::Command1_Click() { monitor(Link::Cmd::MonitorReceiver, true, false); }
+void Form4::Command2_Click() { monitor(Link::Cmd::MonitorStop, false, true); }
+void Form4::Command3_Click() { monitor(Link::Cmd::MonitorBattery, true, false); }
+void Form4::Command4_Click() { monitor(Link::Cmd::MonitorStop, false, false); }
 
 void Form4::dtmfTest(int16_t code)
 {
@@ -216,7 +217,7 @@ void Form4::dtmfTest(int16_t code)
     DataWord[1] = 0;
     DataWord[2] = 0;
     DataCnt = 3;
-    const bool ok = Link::pack_Data_Cmd(0x66, DataCnt) && Link::link().Pc_Send_dt() == 1;
+    const bool ok = Link::pack_Data_Cmd(Link::Cmd::DtmfTest, DataCnt) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return; // window closed or program exiting: nothing to report to
     Platform::msgBox(ok ? QStringLiteral("测试模式 写 OK!!") : QStringLiteral("测试模式 写 出错!!"),
@@ -224,8 +225,11 @@ void Form4::dtmfTest(int16_t code)
 }
 
 // A typed text that matches no entry counts as the receive test.
-void Form4::Command5_Click() { dtmfTest(Combo1->listIndex() == 0 ? 1 : 2); }
-void Form4::Command6_Click() { dtmfTest(0); }
+void Form4::Command5_Click()
+{
+    dtmfTest(Combo1->listIndex() == 0 ? Link::Cmd::DtmfTransmitTest : Link::Cmd::DtmfReceiveTest);
+}
+void Form4::Command6_Click() { dtmfTest(Link::Cmd::DtmfStop); }
 
 void Form4::display_Monit()
 {
@@ -233,13 +237,13 @@ void Form4::display_Monit()
     // high byte of 128 or more is shown like any other reading.
     const auto word = [](int hi, int lo) { return QString::number(int(RxData[hi]) * 256 + RxData[lo]); };
     switch (RxData[0]) {
-    case 1:
+    case Link::Cmd::MonitorSetReceiver:
         Text1->setText(QString::number(RxData[1]));
         Text2->setText(word(2, 3));
         Text3->setText(word(4, 5));
         Text4->setText(QString::number(RxData[6]));
         break;
-    case 2:
+    case Link::Cmd::MonitorSetBattery:
         Shape1->setFillColor(RxData[1] == 1 ? kRed : kGreen);
         Text5->setText(word(2, 3));
         break;

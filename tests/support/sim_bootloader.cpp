@@ -1,4 +1,5 @@
 #include "sim_bootloader.h"
+#include "burner/boot_commands.h"
 #include "platform/clock.h"
 
 static uint8_t sum8(const QByteArray &b)
@@ -35,7 +36,7 @@ void SimBootLoader::attach(SimRadio &radio)
         const QByteArray a = answer(frame);
         const int cmd = frame.isEmpty() ? -1 : static_cast<uint8_t>(frame[0]);
         r->replyDelayMs = delayMs.value(cmd, defaultDelayMs);
-        if (!a.isEmpty() && (cmd == 0x38 || cmd == 0x39)) {
+        if (!a.isEmpty() && (cmd == Boot::CmdErase || cmd == Boot::CmdWriteBlock)) {
             m_busy = true;
             m_busyUntil = Platform::timeGetTime() + static_cast<uint32_t>(r->replyDelayMs);
         }
@@ -80,17 +81,17 @@ QByteArray SimBootLoader::answer(const QByteArray &frame)
     QByteArray replyData;
     bool blockFrame = false;
     switch (cmd) {
-    case 0x3B:
+    case Boot::CmdLink:
         if (m_linkSeen++ < silentLinkTries)
             return QByteArray();
         break;
-    case 0x38: {
+    case Boot::CmdErase: {
         const int first = addr & 0xFF, last = (addr >> 8) & 0xFF;
         for (int p = first; p <= last && p < 128; ++p)
             flash.replace(p * 256, 256, QByteArray(256, '\xFF'));
         break;
     }
-    case 0x39:
+    case Boot::CmdWriteBlock:
         blockFrame = true;
         if (m_blocksSeen == silentBlock) {
             ++m_blocksSeen;
@@ -99,12 +100,12 @@ QByteArray SimBootLoader::answer(const QByteArray &frame)
         for (int i = 0; i < data.size() && addr + i < flash.size(); ++i)
             flash[addr + i] = data[i];
         break;
-    case 0x3A:
+    case Boot::CmdWriteEnd:
         endOfWriteCount = addr;
         break;
-    case 0x32:
+    case Boot::CmdReadStart:
         break;
-    case 0x33:
+    case Boot::CmdReadBlock:
         blockFrame = true;
         if (m_blocksSeen == silentBlock) {
             ++m_blocksSeen;
@@ -118,7 +119,7 @@ QByteArray SimBootLoader::answer(const QByteArray &frame)
         replyData = flash.mid(addr, 128);
         replyData.append(QByteArray(128 - replyData.size(), '\0'));
         break;
-    case 0x34:
+    case Boot::CmdReadEnd:
         endOfReadCount = addr;
         break;
     default:

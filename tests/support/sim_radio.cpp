@@ -1,4 +1,5 @@
 #include "sim_radio.h"
+#include "link/commands.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include <QTimer>
@@ -53,7 +54,7 @@ void SimRadio::feed(const QByteArray &bytes)
             reply = responder ? responder(frame) : replyFrame(0x45, QByteArray());
             break;
         }
-        if (streamPeriodMs > 0 && frame.size() == 4 && static_cast<uint8_t>(frame[0]) == 0x55) {
+        if (streamPeriodMs > 0 && frame.size() == 4 && static_cast<uint8_t>(frame[0]) == Link::Cmd::Monitor) {
             if (frame[2] == 0)
                 stopStream();
             else
@@ -129,22 +130,22 @@ QByteArray RadioMemory::answer(const QByteArray &frame)
     const int ch = n >= 1 ? static_cast<uint8_t>(frame[2]) : -1;
     const QByteArray ack = SimRadio::replyFrame(replyCmd, QByteArray());
     switch (cmd) {
-    case 0x58: // 'X'
+    case Link::Cmd::WriteSettings:
         if (n != 6)
             return QByteArray();
         settings = frame.mid(4, 3);
         return ack;
-    case 0x57: // 'W'
+    case Link::Cmd::WriteChannel:
         if (n < 2 || ch < 0 || ch >= 25)
             return QByteArray();
         channels[ch] = frame.mid(4, n - 2);
         return ack;
-    case 0x45: // 'E'
+    case Link::Cmd::EndWrite:
         ++endFrames;
         return QByteArray();
-    case 0x53: // 'S'
+    case Link::Cmd::ReadSettings:
         return SimRadio::replyFrame(replyCmd, settings);
-    case 0x52: // 'R'
+    case Link::Cmd::ReadChannel:
         if (ch < 0 || ch >= 25)
             return QByteArray();
         return SimRadio::replyFrame(replyCmd, reported(ch));
