@@ -5,11 +5,14 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
+#include "main/port_select.h"
 #include "main_window_env.h"
 #include "platform/vb_widgets.h"
 #include "platform/vbtimer.h"
 #include "tools/test_mode_window.h"
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include "test_helpers.h"
 #include <QtTest>
 
@@ -415,6 +418,54 @@ private slots:
                 QCOMPARE(f.toHex(), hex("660500000100006c").toHex());
         QCOMPARE(boxTexts(env), QStringList{QStringLiteral("测试模式 写 OK!!")});
         QCOMPARE(int(MonitOn), 0);
+    }
+
+    // The same over a real pseudo-terminal and real time, with the radio
+    // streaming every 300 ms: a DTMF test started during the stream ends
+    // after its tries, and the stop pressed while a second one waits goes out
+    // at once and lets that test get its answer.
+    void streamOverPty()
+    {
+        MainWindowEnv env;
+        Streaming s(env);
+        env.radio.replyDelayMs = 60; // well clear of the 20 ms settle
+        Link::link().MSComm1.close();
+        Platform::VirtualTime::disable();
+        Platform::CommPort::setBackendFactory(nullptr);
+        PtyRadio pty(&env.radio);
+        QVERIFY(pty.ok());
+        qputenv("RADIO_COM1", pty.slavePath().toLocal8Bit());
+        QCOMPARE(Ports::Set_Com(1), 0);
+        Form4 *w = open();
+
+        w->Command1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(env.radio.streamed >= 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Text1->text().isEmpty(), 2000); // the stream is shown
+
+        // Every stream frame goes to the display: the test gives up after its tries.
+        QElapsedTimer t;
+        t.start();
+        env.radio.frames.clear();
+        w->Command5->click();
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(boxTexts(env), QStringList{QStringLiteral("测试模式 写 出错!!")});
+        QVERIFY(env.radio.frames.size() >= 1);
+        for (const QByteArray &f : env.radio.frames)
+            QCOMPARE(f.toHex(), hex("660500000100006c").toHex());
+        QVERIFY(env.radio.streaming());
+
+        // The stop, pressed while the next test waits.
+        env.boxes.calls.clear();
+        env.radio.frames.clear();
+        QTimer::singleShot(500, w->Command2, &QPushButton::click);
+        RetryCnt = 0;
+        w->Command5->click();
+        QVERIFY(env.radio.frames.contains(hex("55010056")));
+        QVERIFY(!env.radio.streaming());
+        QCOMPARE(boxTexts(env), QStringList{QStringLiteral("测试模式 写 OK!!")});
+        QCOMPARE(int(MonitOn), 0);
+        Link::link().MSComm1.close();
+        qunsetenv("RADIO_COM1");
     }
 
     // The window closed with its monitor on: other exchanges still end, and
