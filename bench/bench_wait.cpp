@@ -1,7 +1,8 @@
 // On-demand benchmark (not a test): what waiting on the radio costs, over a
 // real pseudo-terminal. Prints the CPU used while Pc_Send_dt waits out a
 // silent radio (three 1 s tries), as a percentage of one core, and how far
-// timer-driven 100 ms link tries stray from 100 ms.
+// the burner's 100 ms link tries stray from 100 ms.
+#include "burner/boot_loader.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -63,37 +64,32 @@ int main(int argc, char **argv)
     }
     std::printf("silent radio: mean %.2f %%, worst %.2f %% of a core\n", total / rounds, worst);
 
-    // 2. Link tries driven by a 100 ms timer, as the burner's link-up makes them.
-    Platform::VbTimer timer;
-    QObject::connect(&timer, &Platform::VbTimer::tick, [&] {
-        TimeOut = 1;
-        timer.setEnabled(false);
-    });
-    const QByteArray frame = QByteArray::fromHex("550100" "56");
+    // 2. The burner's own link-up against a boot loader that stays silent:
+    //    the gaps between its 100 ms link tries as they reach the radio.
     const int tries = 30;
     QElapsedTimer clock;
     clock.start();
-    QList<qint64> starts;
-    for (int i = 0; i < tries; ++i) {
-        QCoreApplication::processEvents();
-        starts.append(clock.nsecsElapsed());
-        TimeOut = 0;
-        timer.setInterval(100);
-        timer.setEnabled(true);
-        L.MSComm1.clearOutBuffer();
-        L.MSComm1.output(frame);
-        L.MSComm1.drain(1000);
-        while (TimeOut == 0)
-            Platform::pumpEvents();
-    }
+    QList<qint64> arrivals;
+    radio.mode = SimRadio::Answer;
+    radio.responder = [&](const QByteArray &f) {
+        if (uint8_t(f[0]) == Boot::CmdLink) {
+            arrivals.append(clock.nsecsElapsed());
+            if (arrivals.size() >= tries)
+                L.MSComm1.close(); // ends the link-up at its next try
+        }
+        return QByteArray();
+    };
+    Boot::BootLink boot;
+    boot.linkUp();
     double maxDev = 0, sum = 0;
-    for (int i = 1; i < starts.size(); ++i) {
-        const double gap = (starts[i] - starts[i - 1]) / 1e6;
+    for (int i = 1; i < arrivals.size(); ++i) {
+        const double gap = (arrivals[i] - arrivals[i - 1]) / 1e6;
         sum += gap;
         maxDev = qMax(maxDev, std::fabs(gap - 100.0));
     }
-    std::printf("100 ms tries: %d gaps, mean %.3f ms, max deviation %.3f ms\n", tries - 1,
-                sum / (tries - 1), maxDev);
+    const int gaps = qMax(1, int(arrivals.size()) - 1);
+    std::printf("burner link tries: %d gaps, mean %.3f ms, max deviation %.3f ms\n", gaps,
+                sum / gaps, maxDev);
     L.MSComm1.close();
     return 0;
 }

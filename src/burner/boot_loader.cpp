@@ -159,7 +159,7 @@ bool BootLink::linkUp()
     if (!pack_boot_cmd(CmdLink, 1, 0))
         return false;
     for (int i = 0; i < kLinkTries; ++i) {
-        pumpEvents();
+        pumpEvents(0); // what is pending, without waiting: the tries keep their 100 ms
         if (m_aborted || exiting())
             return false;
         start_timeout(kLinkWaitMs);
