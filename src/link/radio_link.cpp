@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
+#include "platform/tool_window.h"
 
 using namespace Module1;
 using namespace Platform;
@@ -25,6 +26,8 @@ RadioLink::RadioLink()
     connect(&Timer1, &VbTimer::tick, this, &RadioLink::Timer1_Timer);
     connect(&MSComm1, &CommPort::onComm, this, &RadioLink::onComm);
     connect(&MSComm1, &CommPort::lost, this, &RadioLink::portClosed);
+    // A window closed while its exchange waits sends nothing more for it.
+    ToolWindow::setEndExchangeHook([this] { abandonExchange(); });
 }
 
 void RadioLink::resetForTest()

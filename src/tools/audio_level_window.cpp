@@ -1,7 +1,7 @@
 #include "tools/audio_level_window.h"
 #include "link/frames.h"
 #include "link/module1.h"
-#include "main/form1.h"
+#include "link/radio_link.h"
 #include "platform/convert.h"
 #include "tools/tool_exchange.h"
 #include <QGridLayout>
@@ -155,7 +155,7 @@ void Form7::Command2_Click()
 
 void showForm7()
 {
-    showTool(g_form7, form1());
+    showTool(g_form7, Link::toolParent());
 }
 
 Form7 *form7() { return g_form7.data(); }
