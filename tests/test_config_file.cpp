@@ -5,7 +5,7 @@
 #include "main/config_file.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include "file_watch.h"
 #include "main_window_env.h"
 #include "platform/codepage.h"

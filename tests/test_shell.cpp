@@ -5,7 +5,7 @@
 #include "main/form1.h"
 #include "main/progress_window.h"
 #include "main/splash_window.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include "main_window_env.h"
 #include <QtTest>
 

@@ -1,7 +1,6 @@
 #include "burner/firmware_burner_window.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/filedialog.h"
 #include <QFile>
 #include <QFileInfo>
@@ -454,7 +453,7 @@ void Form15::Command5_Click()
 
 namespace Burner {
 
-void showForm15() { showTool(g_form15, form1()); }
+void showForm15() { showTool(g_form15, Link::toolParent()); }
 
 Form15 *loadedForm15() { return g_form15 && !g_form15->unloadPending() ? g_form15.data() : nullptr; }
 

@@ -3,8 +3,8 @@
 // into a file, and erases a range of pages. Every step is a line in the log.
 #pragma once
 #include "burner/boot_loader.h"
+#include "platform/tool_window.h"
 #include "platform/vb_widgets.h"
-#include "tools/tool_window.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
+#include "platform/tool_window.h"
 
 using namespace Module1;
 using namespace Platform;
@@ -27,6 +28,8 @@ RadioLink::RadioLink()
     connect(&MSComm1, &CommPort::onComm, this, &RadioLink::onComm);
     connect(&MSComm1, &CommPort::lost, this, &RadioLink::portClosed);
     connect(&m_settle, &VbTimer::tick, this, &RadioLink::endSettle);
+    // A window closed while its exchange waits sends nothing more for it.
+    ToolWindow::setEndExchangeHook([this] { abandonExchange(); });
 }
 
 void RadioLink::resetForTest()

@@ -6,12 +6,16 @@
 #include "platform/vbtimer.h"
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace Link {
 
-// What the link needs of the main window and the progress window. The main
-// window installs itself; without it (tests of the link alone) nothing shows.
+// What the link, the tool windows and the burner need of the main window and
+// the progress window. The main window installs itself; without it (tests of
+// the link alone, or of one window) nothing shows.
 class LinkUi
 {
 public:
@@ -23,6 +27,10 @@ public:
     virtual void progressBarZero() = 0;
     virtual void setTimer2(bool on) = 0;
     virtual void displayMonit() {}                    // test-mode stream
+    // For the tool windows and the burner:
+    virtual void setStatusText(const QString &) {}     // status bar panel 1
+    virtual bool englishChosen() const { return false; } // language menu: English
+    virtual QWidget *toolParent() { return nullptr; }  // owner of the tool windows
 };
 
 class RadioLink : public QObject
@@ -147,6 +155,9 @@ private:
 };
 
 inline RadioLink &link() { return RadioLink::instance(); }
+
+// The owner of the tool windows: the main window while it is installed.
+inline QWidget *toolParent() { return link().ui() ? link().ui()->toolParent() : nullptr; }
 
 class ReplyWaitScope
 {

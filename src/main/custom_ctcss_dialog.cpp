@@ -2,8 +2,8 @@
 #include "link/module1.h"
 #include "main/channel_grid.h"
 #include "main/form1.h"
-#include "main/windows.h"
 #include "platform/convert.h"
+#include "platform/loaded_windows.h"
 #include "platform/msgbox.h"
 #include <QGridLayout>
 #include <QPointer>

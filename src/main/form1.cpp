@@ -15,11 +15,11 @@
 #include "main/text_tables.h"
 #include "main/tone_dropdowns.h"
 #include "main/tool_windows.h"
-#include "main/windows.h"
-#include "tools/tool_window.h"
+#include "platform/loaded_windows.h"
 #include "platform/msgbox.h"
 #include "platform/step.h"
 #include "platform/pump.h"
+#include "platform/tool_window.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>

@@ -145,6 +145,9 @@ public:
     void hideProgress() override;
     void progressBarZero() override;
     void setTimer2(bool on) override { Timer2.setEnabled(on); }
+    void setStatusText(const QString &t) override { StatusPanel[0]->setText(t); }
+    bool englishChosen() const override { return eng->isChecked(); }
+    QWidget *toolParent() override { return this; }
 
     // The timers have been stopped for an exit whose question is not yet
     // answered No (a flag of the program's, never shown on the menu item).

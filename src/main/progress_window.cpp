@@ -2,7 +2,7 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "main/form1.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include <QCloseEvent>
 
 using namespace Module1;

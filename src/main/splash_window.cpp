@@ -1,6 +1,6 @@
 #include "main/splash_window.h"
 #include "main/form1.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "main/tool_windows.h"
 #include "burner/firmware_burner_window.h"
 #include "main/form1.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include "tools/audio_level_window.h"
 #include "tools/crystal_window.h"
 #include "tools/engineering_window.h"

@@ -2,7 +2,7 @@
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/module1.h"
-#include "main/form1.h"
+#include "link/radio_link.h"
 #include "platform/convert.h"
 #include "tools/tool_exchange.h"
 #include <QGridLayout>
@@ -156,7 +156,7 @@ void Form7::Command2_Click()
 
 void showForm7()
 {
-    showTool(g_form7, form1());
+    showTool(g_form7, Link::toolParent());
 }
 
 Form7 *form7() { return g_form7.data(); }

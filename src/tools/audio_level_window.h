@@ -2,8 +2,8 @@
 // the speaker volumes Vol01..Vol08, PMIC). Each level is a bar with a box that
 // shows the bar's value; the write sends what the boxes hold.
 #pragma once
+#include "platform/tool_window.h"
 #include "platform/vb_widgets.h"
-#include "tools/tool_window.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/codepage.h"
 #include "platform/convert.h"
 #include "platform/flex_grid.h"
@@ -487,7 +486,7 @@ void Form12::Command6_Click()
     EditCol = 1;
 }
 
-void showForm12() { showTool(g_form12, form1()); }
+void showForm12() { showTool(g_form12, Link::toolParent()); }
 
 void init_send_str()
 {

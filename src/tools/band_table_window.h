@@ -4,7 +4,7 @@
 // from sliders, writes back, restores the radio's defaults, saves and loads
 // the table as a text file.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 #include <QString>
 #include <cstdint>

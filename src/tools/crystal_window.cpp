@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
@@ -116,6 +115,6 @@ void Form14::Command2_Click()
                      Platform::vbOKOnly, QStringLiteral("晶体修正"));
 }
 
-void showForm14() { showTool(g_form14, form1()); }
+void showForm14() { showTool(g_form14, Link::toolParent()); }
 
 } // namespace Crystal

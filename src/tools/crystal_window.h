@@ -1,7 +1,7 @@
 // The crystal correction window: reads and writes the radio's crystal
 // frequency correction, a signed value from -127 to 127.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 
 class QLabel;

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/codepage.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
@@ -257,7 +256,7 @@ void Form3::Command4_Click()
 
 void showForm3()
 {
-    showTool(g_form3, form1());
+    showTool(g_form3, Link::toolParent());
 }
 
 Form3 *form3() { return g_form3.data(); }

@@ -3,8 +3,8 @@
 // window and shows the radio's version text. Captions come from EngText as it
 // reads when the window loads.
 #pragma once
+#include "platform/tool_window.h"
 #include "platform/vb_widgets.h"
-#include "tools/tool_window.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

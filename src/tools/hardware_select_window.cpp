@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
@@ -185,7 +184,7 @@ void Form10::Command2_Click()
     if (PkeyAdIdx < 0 || PkeyAdIdx >= kVolts) {
         // A typed threshold that is no list entry: nothing to send, and no
         // reason to suspect the cable.
-        const bool en = form1() && form1()->eng->isChecked();
+        const bool en = Link::link().ui() && Link::link().ui()->englishChosen();
         Platform::msgBox(en ? QStringLiteral("Pkey ad door: choose a value from the list!!")
                             : QStringLiteral("P键 AD 门槛 请从列表中选择!!"),
                          Platform::vbOKOnly, QStringLiteral("硬件选择"));
@@ -198,6 +197,6 @@ void Form10::Command2_Click()
                      Platform::vbOKOnly, QStringLiteral("硬件选择"));
 }
 
-void showForm10() { showTool(g_form10, form1()); }
+void showForm10() { showTool(g_form10, Link::toolParent()); }
 
 } // namespace HardwareSelect

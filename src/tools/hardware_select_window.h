@@ -1,7 +1,7 @@
 // The hardware select window: reads and writes which pin serves as the
 // push-to-talk input and the A/D threshold of the P key.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "tools/tool_exchange.h"
@@ -214,7 +213,7 @@ void Form6::Command2_Click()
 
 void showForm6()
 {
-    showTool(g_form6, form1());
+    showTool(g_form6, Link::toolParent());
 }
 
 Form6 *form6() { return g_form6.data(); }

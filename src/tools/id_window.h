@@ -3,8 +3,8 @@
 // count goes up, for writing IDs in series. Captions come from IdText as it
 // reads when the window loads.
 #pragma once
+#include "platform/tool_window.h"
 #include "platform/vb_widgets.h"
-#include "tools/tool_window.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
@@ -127,6 +126,6 @@ void Form11::Command2_Click()
                      QStringLiteral("Mp3"));
 }
 
-void showForm11() { showTool(g_form11, form1()); }
+void showForm11() { showTool(g_form11, Link::toolParent()); }
 
 } // namespace Mp3Level

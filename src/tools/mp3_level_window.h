@@ -1,7 +1,7 @@
 // The MP3 level window: reads and writes the eight volume steps of the
 // radio's MP3 playback, one slider per step.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 
 class QGroupBox;

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/codepage.h"
 #include "platform/flex_grid.h"
 #include "platform/msgbox.h"
@@ -428,6 +427,6 @@ void Form9::Command7_Click()
         msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kRfReg);
 }
 
-void showForm9() { showTool(g_form9, form1()); }
+void showForm9() { showTool(g_form9, Link::toolParent()); }
 
 } // namespace RfRegister

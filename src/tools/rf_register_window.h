@@ -2,7 +2,7 @@
 // 16-bit values, exchanged with the records in the radio's EEPROM and with
 // the RF chip itself, and kept in register text files.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
@@ -254,7 +253,7 @@ void Form4::display_Monit()
 
 // ---------------------------------------------------------------- openers
 
-void showForm4() { showTool(g_form4, form1()); }
+void showForm4() { showTool(g_form4, Link::toolParent()); }
 
 Form4 *form4()
 {

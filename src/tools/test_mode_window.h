@@ -1,7 +1,7 @@
 // The test mode window: live receiver and battery readings streamed by the
 // radio while its monitor runs, and the DTMF transmit and receive tests.
 #pragma once
-#include "tools/tool_window.h"
+#include "platform/tool_window.h"
 #include <QPointer>
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #include "tools/tool_exchange.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
-#include "main/form1.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
 
@@ -23,8 +22,8 @@ bool runTries(const Steps &s, bool isRead)
     }
     L.Timer1.setEnabled(false);
     if (!isRead) {
-        if (Form1 *f = form1())
-            f->Timer2.setEnabled(false);
+        if (Link::LinkUi *ui = L.ui())
+            ui->setTimer2(false);
     }
     if (s.clearCmdPar) {
         CmdPar1 = 0;
@@ -112,9 +111,9 @@ Outcome write(const Steps &s)
 
 void reportCommFailure()
 {
-    if (Form1 *f = form1()) {
-        f->StatusPanel[0]->setText(QString());
-        f->StatusPanel[0]->setText(MsgText[7]);
+    if (Link::LinkUi *ui = Link::link().ui()) {
+        ui->setStatusText(QString());
+        ui->setStatusText(MsgText[7]);
     }
     Platform::msgBox(MsgText[7]);
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include "main/config_file.h"
 #include "main/form1.h"
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 #include "virtual_env.h"
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "main/windows.h"
+#include "platform/loaded_windows.h"
 
 namespace Windows {
 

@@ -1,8 +1,15 @@
-#include "tools/tool_window.h"
-#include "link/radio_link.h"
-#include "main/windows.h"
+#include "platform/tool_window.h"
+#include "platform/loaded_windows.h"
 #include "platform/pump.h"
 #include <QCloseEvent>
+
+static std::function<void()> &endExchangeHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void ToolWindow::setEndExchangeHook(std::function<void()> hook) { endExchangeHook() = std::move(hook); }
 
 ToolWindow::ToolWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -19,8 +26,8 @@ void ToolWindow::closeEvent(QCloseEvent *e)
     m_unloadPending = true;
     // Nothing more goes out for a window that is gone, and the link is free
     // for the next window at once.
-    if (m_busy > 0 && m_endsExchangeOnClose)
-        Link::link().abandonExchange();
+    if (m_busy > 0 && m_endsExchangeOnClose && endExchangeHook())
+        endExchangeHook()();
     Form_Unload();
     hide();
     Windows::unloaded(this);

@@ -6,6 +6,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class ToolWindow : public QWidget
 {
@@ -35,6 +36,10 @@ public:
     // The window was closed or the program exits: a handler still running
     // shows nothing more and sends nothing more.
     bool closing() const;
+
+    // What ends the running exchange when a window that says so closes while
+    // one of its handlers waits; the radio link installs it.
+    static void setEndExchangeHook(std::function<void()> hook);
 
 protected:
     // For windows whose handlers test closing() after every wait: closing the
