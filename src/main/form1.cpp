@@ -1,5 +1,6 @@
 #include "main/form1.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "link/tone_tables.h"
 #include "main/band_presets.h"
 #include "main/channel_files.h"
@@ -432,7 +433,7 @@ void Form1::Form_Load()
     step([this] { Set_StBar(2); });
     step([] { BandPresets::Init_ChFreq(); });
     step([this] {
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < Link::kChannels; ++i) {
             Combo2[i]->setText(Text2[i]->text());
             Combo3[i]->setText(Text5[i]->text());
             Text2[i]->setAlignment(Qt::AlignCenter);
@@ -486,9 +487,7 @@ void Form1::Form_Load()
         }
     });
     step([this] {
-        QStringList items;
-        for (int i = 0; i <= ToneListLast; ++i)
-            items << ToneList[i];
+        const QStringList items = ToneTables::toneItems();
         Combo2[0]->setItems(items);
         Combo3[0]->setItems(items);
     });
