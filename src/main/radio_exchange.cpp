@@ -9,6 +9,17 @@ using namespace Module1;
 
 namespace RadioExchange {
 
+void runAlone(void (*run)(Form1 &))
+{
+    Form1 *f = form1();
+    if (!f)
+        return;
+    Link::OperationScope op;
+    if (!op.ok())
+        return;
+    run(*f);
+}
+
 void end_comm()
 {
     ProgVal = 0;

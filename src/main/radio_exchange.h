@@ -5,11 +5,16 @@
 #include <QStringList>
 #include <cstdint>
 
+class Form1;
 namespace Platform {
 class VbCombo;
 }
 
 namespace RadioExchange {
+
+// Runs `run` on the main window, or nothing when there is no window or another
+// exchange with the radio runs (the menu items stay enabled while one does).
+void runAlone(void (*run)(Form1 &));
 
 // Buttons enabled, Timer1 and Timer2 on, progress count 0, progress window hidden.
 void end_comm();

@@ -163,17 +163,7 @@ void install()
     QObject::connect(f->WriteChn, &QAction::triggered, f, [] { WriteChn_Click(); });
 }
 
-void Command2_Click()
-{
-    Form1 *f = form1();
-    if (!f)
-        return;
-    // One exchange at a time: the menu item stays enabled while a write or read runs.
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    runRead(*f);
-}
+void Command2_Click() { RadioExchange::runAlone(runRead); }
 
 void WriteChn_Click() { Command2_Click(); }
 

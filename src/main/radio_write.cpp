@@ -242,17 +242,7 @@ void install()
     QObject::connect(f->StartWrite, &QAction::triggered, f, [] { StartWrite_Click(); });
 }
 
-void Command1_Click()
-{
-    Form1 *f = form1();
-    if (!f)
-        return;
-    // One exchange at a time: the menu item stays enabled while a write or read runs.
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    runWrite(*f);
-}
+void Command1_Click() { RadioExchange::runAlone(runWrite); }
 
 void StartWrite_Click() { Command1_Click(); }
 
