@@ -112,7 +112,8 @@ bool readBytes(const QString &path, QByteArray &bytes)
     return f.error() == QFileDevice::NoError;
 }
 
-// Lines end at CR LF or at CR; a lone LF belongs to its line.
+} // namespace
+
 QList<QByteArray> splitLines(const QByteArray &all)
 {
     QList<QByteArray> lines;
@@ -129,8 +130,6 @@ QList<QByteArray> splitLines(const QByteArray &all)
         lines.append(all.mid(start));
     return lines;
 }
-
-} // namespace
 
 int CalFileLineCnt(const QString &path)
 {
