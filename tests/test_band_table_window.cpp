@@ -4,6 +4,7 @@
 // filter, commits) and the band-table text files.
 #include "link/module1.h"
 #include "link/radio_link.h"
+#include "grid_file_checks.h"
 #include "main_window_env.h"
 #include "platform/codepage.h"
 #include "platform/flex_grid.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include "test_helpers.h"
 #include <QtTest>
-#include <sys/stat.h>
 
 using namespace Module1;
 using BandTable::Form12;
@@ -688,34 +688,12 @@ private slots:
 
     // A named pipe, device or folder chosen as the text file is refused at
     // once with the window's file error; opening a pipe would never return.
-    void nonRegularFileRefused_data()
-    {
-        QTest::addColumn<bool>("pipe");
-        QTest::newRow("named pipe") << true;
-        QTest::newRow("folder") << false;
-    }
+    void nonRegularFileRefused_data() { GridFileChecks::nonRegularFileRows(); }
     void nonRegularFileRefused()
     {
-        QFETCH(bool, pipe);
         Fixture x;
-        QTemporaryDir dir;
-        QString path = dir.path();
-        if (pipe) {
-            path = dir.filePath(QStringLiteral("pipe.txt"));
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        }
         x.setCell(1, 1, QStringLiteral("keep"));
-        x.env.dialogs.choose(path);
-        x.f->Command6->click();
-        QCOMPARE(x.cell(1, 1), QStringLiteral("keep"));
-        x.env.dialogs.choose(path);
-        x.f->Command5->click();
-        QCOMPARE(x.env.boxes.calls.size(), 2);
-        QCOMPARE(x.env.boxes.calls[0].prompt, QStringLiteral("文件读取错误"));
-        QCOMPARE(x.env.boxes.calls[1].prompt, QStringLiteral("保存文件失败"));
-        struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-        QVERIFY(pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)); // left as it was
+        GridFileChecks::nonRegularFileRefused(x.env, x.f->Command6, x.f->Command5, [&x] { return x.cell(1, 1); });
     }
 
     void loadCancelledOrUnreadable()

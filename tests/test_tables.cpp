@@ -417,7 +417,7 @@ void TestTables::toneIndexLookup()
         ToneTables::init_tone_normal();
         ToneListLast = 99;
     }
-    QCOMPARE(ToneTables::toneIndex(text), index);
+    QCOMPARE(ToneTables::toneItems().indexOf(text), index);
 }
 
 QTEST_GUILESS_MAIN(TestTables)

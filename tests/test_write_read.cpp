@@ -6,11 +6,11 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "main/form1.h"
-#include "main/port_select.h"
 #include "main/text_tables.h"
 #include "main/tone_dropdowns.h"
 #include "main_window_env.h"
 #include "platform/convert.h"
+#include "pty_com1.h"
 #include "platform/vbtimer.h"
 #include <QElapsedTimer>
 #include <QtTest>
@@ -795,13 +795,8 @@ private slots:
         for (int i = 0; i < kRows; ++i)
             w->Text1[i]->setText(QStringLiteral("450.00000"));
 
-        w->MSComm1().close();
-        Platform::VirtualTime::disable();
-        Platform::CommPort::setBackendFactory(nullptr);
-        PtyRadio pty(&env.radio);
-        QVERIFY(pty.ok());
-        qputenv("RADIO_COM1", pty.slavePath().toLocal8Bit());
-        QCOMPARE(Ports::Set_Com(1), 0);
+        PtyCom1 com(env);
+        QVERIFY(com.ok());
 
         w->Command2->click();
         QCOMPARE(boxPrompts(env), QStringList{QStringLiteral("读频完成")});
@@ -810,8 +805,6 @@ private slots:
             QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
             QCOMPARE(w->Text3[i]->text(), freqText(plan(i).txCount, plan(i).txFlag));
         }
-        w->MSComm1().close();
-        qunsetenv("RADIO_COM1");
     }
 
     // A box or file dialog opened as the answer comes holds the pump for
@@ -933,13 +926,8 @@ private slots:
         fillTable(w);
         env.radio.replyDelayMs = 60; // well clear of the 20 ms settle on a loaded machine
 
-        w->MSComm1().close();
-        Platform::VirtualTime::disable();
-        Platform::CommPort::setBackendFactory(nullptr);
-        PtyRadio pty(&env.radio);
-        QVERIFY(pty.ok());
-        qputenv("RADIO_COM1", pty.slavePath().toLocal8Bit());
-        QCOMPARE(Ports::Set_Com(1), 0);
+        PtyCom1 com(env);
+        QVERIFY(com.ok());
         QVERIFY(w->MSComm1().portOpen());
 
         QElapsedTimer t;
@@ -962,8 +950,6 @@ private slots:
         for (int i = 0; i < kRows; ++i)
             QCOMPARE(w->Text1[i]->text(), freqText(plan(i).rxCount, plan(i).rxFlag));
         QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
-        w->MSComm1().close();
-        qunsetenv("RADIO_COM1");
     }
 };
 

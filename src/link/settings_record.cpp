@@ -59,8 +59,8 @@ int clampCount(double n)
 {
     if (!(n >= 1)) // NaN included
         return 1;
-    if (n > kMaxChannelCount)
-        return kMaxChannelCount;
+    if (n > kChannels)
+        return kChannels;
     return static_cast<int>(n);
 }
 
@@ -88,7 +88,7 @@ bool pack_set_cmd(const QString &channelCountText, SettingsFault *fault)
     if (!Platform::textToNumber(channelCountText, count))
         return setFault(fault, SettingsFault::ChannelCount);
     int c = 0;
-    if (!Platform::toByte(count, c) || c < 1 || c > 25)
+    if (!Platform::toByte(count, c) || c < 1 || c > kChannels)
         return setFault(fault, SettingsFault::ChannelCount);
 
     int ab[2] = {kSettingsBaseA, freqband};

@@ -22,7 +22,8 @@ enum class SettingsFault {
 // 1 the count is 1, above 25 it is 25. Every place that sets the count
 // drop-down and the row enabling go through this, so both always agree.
 constexpr int kDefaultChannelCount = 22;
-constexpr int kMaxChannelCount = 25;
+// The channels the radio keeps, rows 0..24 of the table; the highest count.
+constexpr int kChannels = 25;
 int channelCount(const QString &text);
 int channelCount(int countByte);
 // channelCount(text) as the drop-down's item text ("1" .. "25").

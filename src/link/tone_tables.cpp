@@ -88,14 +88,17 @@ void init_tone_pro()
     Module1::ToneList[i++] = Module1::UiText[kCustomDcsRow];
 }
 
-int toneIndex(const QString& text)
+bool isCustomWord(const QString& text)
 {
-    // Never look past the room of the list, whatever ToneListLast says.
-    const int last = qMin<int>(Module1::ToneListLast, int(std::size(Module1::ToneList)) - 1);
-    for (int i = 0; i <= last; ++i)
-        if (Module1::ToneList[i] == text)
-            return i;
-    return -1;
+    return text == QStringLiteral("Custom") || text == QStringLiteral("自定义");
+}
+
+QStringList toneItems()
+{
+    QStringList items;
+    for (int k = 0; k <= Module1::ToneListLast && k < int(std::size(Module1::ToneList)); ++k)
+        items << Module1::ToneList[k];
+    return items;
 }
 
 } // namespace ToneTables

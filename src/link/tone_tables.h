@@ -2,6 +2,7 @@
 // index the radio gets, so order and spelling here are part of the protocol.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace ToneTables {
 
@@ -12,7 +13,11 @@ void init_tone_normal();
 // UiText rows 61 and 67 as they stand now. Leaves ToneListLast to the caller.
 void init_tone_pro();
 
-// Exact, case-sensitive position of text in ToneList[0..ToneListLast], or -1.
-int toneIndex(const QString& text);
+// ToneList[0..ToneListLast], never past the room of the list: the items of the
+// tone drop-downs, whose positions the channel records carry.
+QStringList toneItems();
+
+// The word of the custom CTCSS entry, in either language ("Custom", "自定义").
+bool isCustomWord(const QString& text);
 
 } // namespace ToneTables

@@ -12,7 +12,6 @@
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
-#include "platform/step.h"
 #include "platform/profile.h"
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +111,8 @@ bool readBytes(const QString &path, QByteArray &bytes)
     return f.error() == QFileDevice::NoError;
 }
 
-// Lines end at CR LF or at CR; a lone LF belongs to its line.
+} // namespace
+
 QList<QByteArray> splitLines(const QByteArray &all)
 {
     QList<QByteArray> lines;
@@ -129,8 +129,6 @@ QList<QByteArray> splitLines(const QByteArray &all)
         lines.append(all.mid(start));
     return lines;
 }
-
-} // namespace
 
 int CalFileLineCnt(const QString &path)
 {
@@ -275,11 +273,11 @@ Opened openFile()
     }
 
     resumeTimers();
-    step([] { Grid::setFreqTabStops(false); });
-    step([] { Grid::RESET_Ch_Sel(); });
+    Grid::setFreqTabStops(false);
+    Grid::RESET_Ch_Sel();
     // Every option drop-down shows what the file set, Combo4 the code list in
     // force: a write captures its indexes from these texts again.
-    step([] { Options::Show_Combo(); });
+    Options::Show_Combo();
     return Opened::Taken;
 }
 
@@ -298,25 +296,23 @@ void Command5_Click()
         return;
     Form1 &w = F();
     const QString customWord = UiText[61];
-    step([&] { TextTables::load_lang(!w.eng->isChecked()); });
-    step([] { Language::Show_UiText(); });
-    step([] { Options::Show_Combo(); });
+    TextTables::load_lang(!w.eng->isChecked());
+    Language::Show_UiText();
+    Options::Show_Combo();
     // An older file can switch the language. The code list and the tone lookup
     // lists then take the new custom word, as at a language switch, or the
     // next write would find no code for the rewritten custom cells.
     if (normalmode == 1 && UiText[61] != customWord) {
-        step([] { ToneTables::init_tone_pro(); });
-        step([] { Grid::RESET_TEXT(); });
-        step([&] {
-            ToneDrop::fillToneList(w.Combo2[0]);
-            ToneDrop::fillToneList(w.Combo3[0]);
-        });
+        ToneTables::init_tone_pro();
+        Grid::RESET_TEXT();
+        ToneDrop::fillToneList(w.Combo2[0]);
+        ToneDrop::fillToneList(w.Combo3[0]);
     }
 }
 
 void MenuSave_Click()
 {
-    step([] { Grid::RESET_TEXT(); });
+    Grid::RESET_TEXT();
     pauseTimers();
     FileDialogCall call;
     call.save = true;
@@ -328,7 +324,7 @@ void MenuSave_Click()
         if (!WriteSaveFile(chosen.fileName))
             warn("保存文件失败", "Save file error");
     }
-    step([] { Grid::setFreqTabStops(false); });
+    Grid::setFreqTabStops(false);
     resumeTimers();
 }
 

@@ -2,6 +2,8 @@
 // private-profile file of eleven sections; opened from that layout or from one
 // of four older one-value-per-line layouts, told apart by their line count.
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ void Command6_Click();
 // Text lines of the file (a line ends at CR LF or CR; a last line without an
 // end counts). -1 when the file cannot be read.
 int CalFileLineCnt(const QString &path);
+// Bytes split into lines in that sense, undecoded: a lone LF belongs to its line.
+QList<QByteArray> splitLines(const QByteArray &all);
 // The file's lines in that sense, decoded from the ANSI code page.
 bool readFileLines(const QString &path, QStringList &lines);
 

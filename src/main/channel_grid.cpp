@@ -2,6 +2,7 @@
 #include "link/frequency_raster.h"
 #include "link/module1.h"
 #include "link/settings_record.h"
+#include "link/tone_tables.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
 #include "platform/convert.h"
@@ -16,14 +17,12 @@ using namespace Platform;
 namespace Grid {
 namespace {
 
-constexpr int kChannels = 25; // rows 0..24; rows 25..29 exist and stay hidden
+using Link::kChannels; // rows 25..29 exist and stay hidden
 constexpr unsigned kRed = 0xFF;
 constexpr unsigned kBlack = 0;
 
 Form1 &F() { return *form1(); }
 
-const QString kCustomEn = QStringLiteral("Custom");
-const QString kCustomCn = QStringLiteral("自定义");
 const QString kCdcss = QStringLiteral("CDCSS");
 
 void setTabStop(QWidget *w, bool on) { w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
@@ -75,8 +74,6 @@ bool snapCell(VbText *cell, double base, int16_t &flag)
     refreshFlag(cell, base, flag);
     return true;
 }
-
-bool isCustomWord(const QString &t) { return t == kCustomEn || t == kCustomCn; }
 
 std::array<QWidget *, 6> rowCells(int i)
 {
@@ -264,12 +261,12 @@ bool RESET_TEXT()
 
         // Both words are recognised, so a custom cell takes the language in force.
         rx->setToolTip(QString());
-        if (isCustomWord(rx->text())) {
+        if (ToneTables::isCustomWord(rx->text())) {
             rx->setToolTip(rxctcfreq[i]);
             rx->setText(UiText[61]);
         }
         tx->setToolTip(QString());
-        if (isCustomWord(tx->text())) {
+        if (ToneTables::isCustomWord(tx->text())) {
             tx->setToolTip(txctcfreq[i]);
             tx->setText(UiText[61]);
         }

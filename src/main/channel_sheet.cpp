@@ -7,7 +7,6 @@
 #include "main/text_tables.h"
 #include "main/tone_dropdowns.h"
 #include "platform/convert.h"
-#include "platform/step.h"
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -57,7 +56,7 @@ void setColumn(Platform::VbText *const *cells, const Column &values)
     if (!values)
         return;
     for (int i = 0; i < kFileRows; ++i)
-        step([&] { cells[i]->setText((*values)[i]); });
+        cells[i]->setText((*values)[i]);
 }
 
 void setValues(QString *target, const Column &values)
@@ -86,13 +85,13 @@ void applySheet(const ChannelSheet &s)
         // Any mode but professional loads the normal list; keeping the index
         // at 0 then lets the mode drop-down show the list in force.
         normalmode = *s.normalmode == 1 ? 1 : 0;
-        step([] { ToneDrop::Set_ToneList(); });
+        ToneDrop::Set_ToneList();
     }
     if (s.modeText) {
-        step([&] { w.Combo4->setText(shownItem(*s.modeText, {25, 26})); });
+        w.Combo4->setText(shownItem(*s.modeText, {25, 26}));
         // The mode drop-down's choice handling, which a locked installation skips.
         if (fixch != 1) {
-            step([] { ToneDrop::Combo4_Click(); });
+            ToneDrop::Combo4_Click();
             if (normalmode != 1)
                 normalmode = 0; // a text of no item loaded the normal list
         }
@@ -105,13 +104,11 @@ void applySheet(const ChannelSheet &s)
     setColumn(w.Text4, s.band);
     if (s.power) {
         for (int i = 0; i < kFileRows; ++i) {
-            step([&] {
-                const QString &p = (*s.power)[i];
-                w.Text6[i]->setText(p);
-                // The word of either language: a file keeps the one it was saved in.
-                const bool high = p == QLatin1String("high") || p == QStringLiteral("大");
-                w.Text6[i]->setForeColor(high ? 0xFF : 0);
-            });
+            const QString &p = (*s.power)[i];
+            w.Text6[i]->setText(p);
+            // The word of either language: a file keeps the one it was saved in.
+            const bool high = p == QLatin1String("high") || p == QStringLiteral("大");
+            w.Text6[i]->setForeColor(high ? 0xFF : 0);
         }
     }
 
@@ -125,41 +122,39 @@ void applySheet(const ChannelSheet &s)
             optionIndex(static_cast<Opt>(o)) = *s.options[o];
 
     if (s.standardText) {
-        step([&] { w.Combo1->setText(shownItem(*s.standardText, {20, 21, 22, 23})); });
-        step([] { Options::chk_range(); });
+        w.Combo1->setText(shownItem(*s.standardText, {20, 21, 22, 23}));
+        Options::chk_range();
     }
     if (s.chtot)
-        step([&] { w.Combo12->setText(Link::channelCountText(*s.chtot)); });
+        w.Combo12->setText(Link::channelCountText(*s.chtot));
     if (s.freqstep)
-        step([&] { w.Combo13->setText(*s.freqstep); });
+        w.Combo13->setText(*s.freqstep);
 
     // V05 option texts: captured at once, so that showing the indexes again
     // later cannot bring back the values from before the file.
     if (s.txenText) {
-        step([&] { w.Combo5->setText(shownItem(*s.txenText, {29, 30})); });
-        step([] { Options::chk_Combo5(); });
+        w.Combo5->setText(shownItem(*s.txenText, {29, 30}));
+        Options::chk_Combo5();
     }
     if (s.busytxdisText) {
-        step([&] { w.Combo6->setText(shownItem(*s.busytxdisText, {33, 34})); });
-        step([] { Options::chk_Combo6(); });
+        w.Combo6->setText(shownItem(*s.busytxdisText, {33, 34}));
+        Options::chk_Combo6();
     }
     if (s.dtmfenText) {
-        step([&] { w.Combo7->setText(shownItem(*s.dtmfenText, {37, 38})); });
-        step([] { Options::chk_Combo7(); });
+        w.Combo7->setText(shownItem(*s.dtmfenText, {37, 38}));
+        Options::chk_Combo7();
     }
 
     if (s.options[OptFreqsel]) {
-        step([&] {
-            const int i = freqsel;
-            w.Combo1->setText(i >= 0 && i < w.Combo1->count() ? w.Combo1->itemText(i) : QString());
-        });
+        const int i = freqsel;
+        w.Combo1->setText(i >= 0 && i < w.Combo1->count() ? w.Combo1->itemText(i) : QString());
     }
     if (s.chinese) {
         w.chn->setChecked(*s.chinese);
         w.eng->setChecked(!*s.chinese);
     }
 
-    step([] { Grid::RESET_TEXT(); });
+    Grid::RESET_TEXT();
 }
 
 } // namespace ChannelFiles

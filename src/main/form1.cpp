@@ -1,5 +1,6 @@
 #include "main/form1.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "link/tone_tables.h"
 #include "main/band_presets.h"
 #include "main/channel_files.h"
@@ -17,7 +18,6 @@
 #include "main/tool_windows.h"
 #include "platform/loaded_windows.h"
 #include "platform/msgbox.h"
-#include "platform/step.h"
 #include "platform/pump.h"
 #include "platform/tool_window.h"
 #include <QApplication>
@@ -401,104 +401,78 @@ void Form1::Form_Load()
     // Enabled from the moment loading begins: a slow start-up has the splash
     // window go at the first tick after it is shown.
     Timer2.setEnabled(true);
-    step([] { RxLineMode = 0; });
-    step([] { ConfigFile::ReadConfigFile(); });
-    step([] {
-        freqband = defband;
-        BandPresets::Set_BandBase();
-    });
-    step([this] { TextTables::load_lang(!eng->isChecked()); });
-    step([] { Ports::check_uart(); });
-    step([this] { progress()->ProgressBar1->setVisible(false); });
-    step([this] {
+    RxLineMode = 0;
+    ConfigFile::ReadConfigFile();
+    freqband = defband;
+    BandPresets::Set_BandBase();
+    TextTables::load_lang(!eng->isChecked());
+    Ports::check_uart();
+    progress()->ProgressBar1->setVisible(false);
+    {
         const int16_t n = Ports::get_ComNum(Combo18->listIndex());
-        if (Combo18->listIndex() < 0)
-            return; // nothing found by the scan: no port to open
-        if (Ports::Set_Com(n) != commOk)
-            return;
-        Ports::com_check_set(n);
-    });
-    step([this] {
-        ModelItem->setChecked(true);
-        bt2->setChecked(true);
-    });
-    step([] { freqsel = 3; });
-    step([this] {
-        // 10000 x 15800 twips
-        resize(1053, 667);
-        if (QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
-    });
-    step([this] { Set_StBar(2); });
-    step([] { BandPresets::Init_ChFreq(); });
-    step([this] {
-        for (int i = 0; i < 25; ++i) {
-            Combo2[i]->setText(Text2[i]->text());
-            Combo3[i]->setText(Text5[i]->text());
-            Text2[i]->setAlignment(Qt::AlignCenter);
-            Text5[i]->setAlignment(Qt::AlignCenter);
-            Combo2[i]->setVisible(false);
-            Combo3[i]->setVisible(false);
-            rxctcfreq[i] = QStringLiteral("67.0");
-            txctcfreq[i] = QStringLiteral("67.0");
-            rxcdc[i] = QStringLiteral("D023");
-            txcdc[i] = QStringLiteral("D023");
-        }
-    });
-    step([] {
-        Grid::Show_Band();
-        Grid::Show_Power();
-    });
-    step([this] {
-        Options::init_chcnt_list();
-        Options::init_step_list();
-        for (int i = 0; i <= 24; ++i)
-            Combo12->addItemQuiet(Options::ChCntList[i]);
-        for (int i = 0; i <= 8; ++i)
-            Combo13->addItemQuiet(Options::StepList[i]);
-    });
-    step([this] { Timer3().setEnabled(false); });
-    step([this] {
-        if (m_progress)
-            m_progress->hide();
-        ToolWindows::loadForm2Hidden();
-    });
-    step([] { Language::Show_UiText(); });
-    step([this] {
-        txen = busytxdis = dtmfen = voicebrc = sos = bluetooth = fm = autolock = tot = agingtest = 0;
-        Combo1->setText(UiText[23]);
-        Combo5->setText(UiText[28]);
-        Combo16->setText(UiText[28]);
-        Combo6->setText(UiText[32]);
-        for (VbCombo *c : {Combo7, Combo8, Combo9, Combo10, Combo11, Combo14})
-            c->setText(UiText[36]);
-        Combo17->setText(UiText[30]);
-    });
-    step([this] {
-        if (normalmode == 1) {
-            ToneListLast = 267;
-            ToneTables::init_tone_pro();
-            Combo4->setText(UiText[26]);
-        } else {
-            ToneListLast = 99;
-            ToneTables::init_tone_normal();
-            Combo4->setText(UiText[25]);
-        }
-    });
-    step([this] {
-        QStringList items;
-        for (int i = 0; i <= ToneListLast; ++i)
-            items << ToneList[i];
-        Combo2[0]->setItems(items);
-        Combo3[0]->setItems(items);
-    });
-    step([this] {
-        freqband = defband;
-        // A band outside the list's four items shows as band 3, as it is counted.
-        const int b = (freqband >= 0 && freqband <= 2) ? freqband : 3;
-        Combo15->setText(Combo15->count() > b ? Combo15->itemText(b) : UiText[63 + b]);
-    });
-    step([] { Grid::RESET_Ch_Sel(); });
+        // Nothing found by the scan: no port to open.
+        if (Combo18->listIndex() >= 0 && Ports::Set_Com(n) == commOk)
+            Ports::com_check_set(n);
+    }
+    ModelItem->setChecked(true);
+    bt2->setChecked(true);
+    freqsel = 3;
+    // 10000 x 15800 twips
+    resize(1053, 667);
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    Set_StBar(2);
+    BandPresets::Init_ChFreq();
+    for (int i = 0; i < Link::kChannels; ++i) {
+        Combo2[i]->setText(Text2[i]->text());
+        Combo3[i]->setText(Text5[i]->text());
+        Text2[i]->setAlignment(Qt::AlignCenter);
+        Text5[i]->setAlignment(Qt::AlignCenter);
+        Combo2[i]->setVisible(false);
+        Combo3[i]->setVisible(false);
+        rxctcfreq[i] = QStringLiteral("67.0");
+        txctcfreq[i] = QStringLiteral("67.0");
+        rxcdc[i] = QStringLiteral("D023");
+        txcdc[i] = QStringLiteral("D023");
+    }
+    Grid::Show_Band();
+    Grid::Show_Power();
+    Options::init_chcnt_list();
+    Options::init_step_list();
+    for (int i = 0; i <= 24; ++i)
+        Combo12->addItemQuiet(Options::ChCntList[i]);
+    for (int i = 0; i <= 8; ++i)
+        Combo13->addItemQuiet(Options::StepList[i]);
+    Timer3().setEnabled(false);
+    if (m_progress)
+        m_progress->hide();
+    ToolWindows::loadForm2Hidden();
+    Language::Show_UiText();
+    txen = busytxdis = dtmfen = voicebrc = sos = bluetooth = fm = autolock = tot = agingtest = 0;
+    Combo1->setText(UiText[23]);
+    Combo5->setText(UiText[28]);
+    Combo16->setText(UiText[28]);
+    Combo6->setText(UiText[32]);
+    for (VbCombo *c : {Combo7, Combo8, Combo9, Combo10, Combo11, Combo14})
+        c->setText(UiText[36]);
+    Combo17->setText(UiText[30]);
+    if (normalmode == 1) {
+        ToneListLast = 267;
+        ToneTables::init_tone_pro();
+        Combo4->setText(UiText[26]);
+    } else {
+        ToneListLast = 99;
+        ToneTables::init_tone_normal();
+        Combo4->setText(UiText[25]);
+    }
+    const QStringList items = ToneTables::toneItems();
+    Combo2[0]->setItems(items);
+    Combo3[0]->setItems(items);
+    freqband = defband;
+    // A band outside the list's four items shows as band 3, as it is counted.
+    const int b = (freqband >= 0 && freqband <= 2) ? freqband : 3;
+    Combo15->setText(Combo15->count() > b ? Combo15->itemText(b) : UiText[63 + b]);
+    Grid::RESET_Ch_Sel();
 }
 
 void Form1::Timer2_Timer()

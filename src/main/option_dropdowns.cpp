@@ -1,5 +1,6 @@
 #include "main/option_dropdowns.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "main/channel_grid.h"
 #include "main/form1.h"
 #include "main/tone_dropdowns.h"
@@ -93,7 +94,7 @@ void install()
 
 void init_chcnt_list()
 {
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < Link::kChannels; ++i)
         ChCntList[i] = QString::number(i + 1);
 }
 

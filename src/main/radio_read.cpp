@@ -3,24 +3,25 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "link/settings_record.h"
+#include "link/tone_tables.h"
 #include "main/band_presets.h"
 #include "main/channel_grid.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
-#include "main/radio_write.h"
+#include "main/radio_exchange.h"
 #include "main/tone_dropdowns.h"
 #include "platform/msgbox.h"
 #include <algorithm>
 
 using namespace Module1;
 using namespace Platform;
-using RadioWrite::Wait;
+using RadioExchange::Wait;
 
 namespace RadioRead {
 
 namespace {
 
-constexpr int kChannels = 25;
+using Link::kChannels;
 constexpr double kProgressPerChannel = 3;
 constexpr int kSettingsWaitMs = 1000;
 constexpr int kChannelWaitMs = 5000;
@@ -29,14 +30,9 @@ constexpr unsigned kBlack = 0;
 
 Link::RadioLink &L() { return Link::link(); }
 
-bool isCustomWord(const QString &t)
-{
-    return t == QStringLiteral("Custom") || t == QStringLiteral("自定义");
-}
-
 void failurePath()
 {
-    RadioWrite::end_comm();
+    RadioExchange::end_comm();
     if (Form1 *f = form1())
         f->Set_StBar(10);
     msgBox(MsgText[10], vbOKOnly, MsgText[10]);
@@ -86,7 +82,7 @@ void runRead(Form1 &f)
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kSettingsWaitMs);
         TimeOut = 0;
-        const Wait w = RadioWrite::waitForReply(ReadAbort);
+        const Wait w = RadioExchange::waitForReply(ReadAbort);
         if (w == Wait::Reply)
             break;
         if (w == Wait::Exiting)
@@ -124,7 +120,7 @@ void runRead(Form1 &f)
         L().Timer3.setEnabled(true);
         L().Timer3.setInterval(kChannelWaitMs);
         TimeOut = 0;
-        const Wait w = RadioWrite::waitForReply(ReadAbort);
+        const Wait w = RadioExchange::waitForReply(ReadAbort);
         if (w == Wait::Exiting)
             return;
         if (w == Wait::Aborted) {
@@ -147,7 +143,7 @@ void runRead(Form1 &f)
     }
 
     Grid::RESET_TEXT();
-    RadioWrite::end_comm();
+    RadioExchange::end_comm();
     f.Set_StBar(9);
     msgBox(MsgText[9], vbOKOnly, MsgText[9]);
     OpDone = 1;
@@ -167,21 +163,7 @@ void install()
     QObject::connect(f->WriteChn, &QAction::triggered, f, [] { WriteChn_Click(); });
 }
 
-void Command2_Click()
-{
-    Form1 *f = form1();
-    if (!f)
-        return;
-    // One exchange at a time: the menu item stays enabled while a write or read runs.
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    try {
-        runRead(*f);
-    } catch (...) {
-        failurePath();
-    }
-}
+void Command2_Click() { RadioExchange::runAlone(runRead); }
 
 void WriteChn_Click() { Command2_Click(); }
 
@@ -217,7 +199,7 @@ void unpack_ch()
     if (!f || ChIdx < 0 || ChIdx >= kChannels)
         return;
     Link::ChannelDecoded d;
-    if (!Link::decode_ch(RadioWrite::listItems(f->Combo3[0]), RadioWrite::listItems(f->Combo2[0]), d))
+    if (!Link::decode_ch(RadioExchange::listItems(f->Combo3[0]), RadioExchange::listItems(f->Combo2[0]), d))
         return;
     const int c = ChIdx;
     // A tone drop-down left open over this row would be committed over the
@@ -245,14 +227,14 @@ void unpack_ch()
         f->Text5[c]->setToolTip(rxcdc[c]);
     } else {
         rxctcfreq[c] = d.rxCustom;
-        f->Text5[c]->setToolTip(isCustomWord(f->Text5[c]->text()) ? rxctcfreq[c] : QString());
+        f->Text5[c]->setToolTip(ToneTables::isCustomWord(f->Text5[c]->text()) ? rxctcfreq[c] : QString());
     }
     if (d.txCdcss) {
         txcdc[c] = d.txCustom;
         f->Text2[c]->setToolTip(txcdc[c]);
     } else {
         txctcfreq[c] = d.txCustom;
-        f->Text2[c]->setToolTip(isCustomWord(f->Text2[c]->text()) ? txctcfreq[c] : QString());
+        f->Text2[c]->setToolTip(ToneTables::isCustomWord(f->Text2[c]->text()) ? txctcfreq[c] : QString());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "main/channel_grid.h"
 #include "main/form1.h"
 #include "main/option_dropdowns.h"
+#include "main/radio_exchange.h"
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "platform/pump.h"
@@ -15,12 +16,16 @@
 
 using namespace Module1;
 using namespace Platform;
+using RadioExchange::Wait;
+using RadioExchange::end_comm;
+using RadioExchange::listItems;
+using RadioExchange::waitForReply;
 
 namespace RadioWrite {
 
 namespace {
 
-constexpr int kChannels = 25;
+using Link::kChannels;
 constexpr int kCellMax = 9;
 constexpr double kProgressPerFrame = 6;
 constexpr int kWriteWaitMs = 5000;
@@ -53,16 +58,11 @@ void loadFrame(const QByteArray &frame)
     SendLen = static_cast<int16_t>(frame.size());
 }
 
+// The band comes from a drop-down that only the program sets, always to one
+// of its four items: of the record's faults only the count has its own text.
 QString settingsFaultText(Link::SettingsFault fault)
 {
-    switch (fault) {
-    case Link::SettingsFault::ChannelCount:
-        return MsgText[16];
-    case Link::SettingsFault::Band:
-        return english() ? QStringLiteral("Band error") : QStringLiteral("频段错误");
-    default:
-        return MsgText[14];
-    }
+    return fault == Link::SettingsFault::ChannelCount ? MsgText[16] : MsgText[14];
 }
 
 void warn(const QString &text) { msgBox(text, vbOKOnly + vbExclamation, MsgText[1]); }
@@ -107,14 +107,6 @@ void abortPath(Form1 &f)
     f.Set_StBar(6);
     hideProgressBar(f);
     f.Command1->setEnabled(true);
-}
-
-void failurePath()
-{
-    end_comm();
-    if (Form1 *f = form1())
-        f->Set_StBar(7);
-    msgBox(MsgText[7]);
 }
 
 void runWrite(Form1 &f)
@@ -251,21 +243,7 @@ void install()
     QObject::connect(f->StartWrite, &QAction::triggered, f, [] { StartWrite_Click(); });
 }
 
-void Command1_Click()
-{
-    Form1 *f = form1();
-    if (!f)
-        return;
-    // One exchange at a time: the menu item stays enabled while a write or read runs.
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    try {
-        runWrite(*f);
-    } catch (...) {
-        failurePath();
-    }
-}
+void Command1_Click() { RadioExchange::runAlone(runWrite); }
 
 void StartWrite_Click() { Command1_Click(); }
 
@@ -285,32 +263,6 @@ void end_write()
     end_comm();
 }
 
-void end_comm()
-{
-    ProgVal = 0;
-    Form1 *f = form1();
-    if (!f)
-        return;
-    f->Command1->setEnabled(true);
-    f->Command2->setEnabled(true);
-    L().Timer1.setEnabled(true);
-    f->Timer2.setEnabled(true);
-    if (f->progressLoaded()) {
-        Form5 *p = f->progress();
-        p->ProgressBar1->setValue(0);
-        p->ProgressBar1->setVisible(false);
-        p->hide();
-    }
-}
-
-QStringList listItems(const VbCombo *c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
-}
-
 Link::ChannelRowTexts rowTexts(int row)
 {
     Link::ChannelRowTexts r;
@@ -327,13 +279,18 @@ Link::ChannelRowTexts rowTexts(int row)
     r.txCtcss = txctcfreq[row];
     r.rxDcs = rxcdc[row];
     r.txDcs = txcdc[row];
-    // A receive text copied into the transmit cell after the snap would carry
-    // the old cell's flag: the flags must describe the texts that are counted.
-    RxStepFlag[row] = static_cast<int16_t>(Link::stepFlagForText(r.rxFreq, BandBase));
-    TxStepFlag[row] = static_cast<int16_t>(Link::stepFlagForText(r.txFreq, BandLower));
     r.rxStepFlag = RxStepFlag[row];
     r.txStepFlag = TxStepFlag[row];
     return r;
+}
+
+void setStepFlagsFromTexts(int row)
+{
+    Form1 *f = form1();
+    if (!f || row < 0 || row >= kChannels)
+        return;
+    RxStepFlag[row] = static_cast<int16_t>(Link::stepFlagForText(f->Text1[row]->text(), BandBase));
+    TxStepFlag[row] = static_cast<int16_t>(Link::stepFlagForText(f->Text3[row]->text(), BandLower));
 }
 
 bool pack_ch_cmd(Link::ChannelFault *fault)
@@ -344,6 +301,9 @@ bool pack_ch_cmd(Link::ChannelFault *fault)
             *fault = Link::ChannelFault::Parameter;
         return false;
     }
+    // A receive text copied into the transmit cell after the snap would carry
+    // the old cell's flag: the flags must describe the texts that are counted.
+    setStepFlagsFromTexts(ChIdx);
     return Link::pack_ch_cmd(rowTexts(ChIdx), listItems(f->Combo3[0]), listItems(f->Combo2[0]), fault);
 }
 
@@ -373,28 +333,6 @@ QString faultText(Link::ChannelFault fault, int row)
                   : QStringLiteral("第%1信道%2的CDCSS数值错误").arg(n, side);
     default:
         return MsgText[14];
-    }
-}
-
-Wait waitForReply(const int16_t &abortFlag)
-{
-    Link::ReplyWaitScope rw;
-    for (;;) {
-        if (RxReady != 0)
-            return Wait::Reply;
-        if (exiting())
-            return Wait::Exiting;
-        pumpEvents();
-        // At exit the progress window is unloaded too: no abort report then.
-        if (exiting())
-            return Wait::Exiting;
-        if (abortFlag == 1)
-            return Wait::Aborted;
-        // An answer handled in this pump counts even if the timer ran out too.
-        if (Link::RadioLink::answeredAfterPump())
-            return Wait::Reply;
-        if (TimeOut == 1)
-            return Wait::TimedOut;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "main/tone_dropdowns.h"
 #include "link/module1.h"
+#include "link/settings_record.h"
 #include "link/tone_tables.h"
 #include "main/channel_grid.h"
 #include "main/custom_ctcss_dialog.h"
@@ -13,7 +14,7 @@ using namespace Platform;
 namespace ToneDrop {
 namespace {
 
-constexpr int kChannels = 25;
+using Link::kChannels;
 const QString kOff = QStringLiteral("OFF");
 
 Form1 &F() { return *form1(); }
@@ -54,11 +55,8 @@ void install()
 
 void fillToneList(VbCombo *c)
 {
-    QStringList items;
-    for (int k = 0; k <= ToneListLast && k < int(std::size(ToneList)); ++k)
-        items << ToneList[k];
     c->clearList();
-    c->setItems(items);
+    c->setItems(ToneTables::toneItems());
 }
 
 void setCombo3Text(int i, const QString &t)

@@ -10,13 +10,11 @@
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
 #include "tools/frame_batch.h"
-#include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -154,36 +152,17 @@ Form12::Form12(QWidget *parent) : ToolWindow(parent)
     connect(Command6, &QPushButton::clicked, this, &Form12::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &Form12::Command7_Click);
     connect(MSFlexGrid1, &FlexGrid::click, this, &Form12::MSFlexGrid1_Click);
-    connect(MSFlexGrid1, &FlexGrid::leaveCell, this, &Form12::SetText);
-    connect(CellEditor, &VbText::dblClick, this, &Form12::SetText);
-    CellEditor->keyFilter = [this](int &key) {
-        // The key goes down before it is typed: Enter commits first.
-        if (key == 13)
-            CellEditor_KeyDown(key);
-        return CellEditor_KeyPress(key);
-    };
+    bindEditor(MSFlexGrid1, CellEditor, [this](int &key) { return CellEditor_KeyPress(key); });
 
     Form_Load();
 }
 
 void Form12::Form_Load()
 {
-    FlexGrid *g = MSFlexGrid1;
-    g->setRows(kRows + 1);
-    g->setCols(kCols);
-    static const int widths[kCols] = {800, 1600, 1600, 1600};
-    for (int c = 0; c < kCols; ++c) {
-        g->setColAlignment(c, Platform::flexAlignCenterTop);
-        g->setColWidth(c, widths[c]);
-        g->setTextMatrix(0, c, QString::fromUtf8(headerOf(c)));
-    }
-    for (int r = 1; r <= kLabelled; ++r) {
-        g->setRowHeightTwips(r, 280);
-        g->setTextMatrix(r, 0, Platform::shortNum(400.025 + 5 * (r - 1)));
-    }
-    g->setFixedSize(g->fullSize());
-    EditRow = 0;
-    EditCol = 0;
+    QStringList freqs;
+    for (int r = 1; r <= kLabelled; ++r)
+        freqs << Platform::shortNum(400.025 + 5 * (r - 1));
+    setUpGrid(kRows, {{800, headerOf(0)}, {1600, headerOf(1)}, {1600, headerOf(2)}, {1600, headerOf(3)}}, freqs, 280);
 }
 
 // ------------------------------------------------------------ conversions
@@ -211,15 +190,7 @@ void Form12::HScroll4_Change() { Text4->setText(QString::number(HScroll4->value(
 
 // ------------------------------------------------------------ cell editor
 
-void Form12::SetText() { Platform::commitCellEditor(MSFlexGrid1, CellEditor, EditRow, EditCol); }
-
-void Form12::MSFlexGrid1_Click() { Platform::openCellEditor(MSFlexGrid1, CellEditor, EditRow, EditCol); }
-
-void Form12::CellEditor_KeyDown(int key)
-{
-    if (key == 13)
-        SetText();
-}
+void Form12::MSFlexGrid1_Click() { openEditor(); }
 
 bool Form12::CellEditor_KeyPress(int &key)
 {
@@ -247,16 +218,10 @@ bool Form12::CellEditor_KeyPress(int &key)
 void Form12::Command1_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
-    // Whatever the read's outcome, an editor left bound would commit its old
-    // text over what the read showed at the next click or write.
-    struct Unbind {
-        Form12 *f;
-        ~Unbind() { f->unbindEditor(); }
-    } unbind{this};
+    const UnbindAtEnd unbind(*this);
     for (int k = 0; k < 4; ++k) {
         CmdPar1 = k;
         const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadBandPage) && Link::link().Pc_Send_dt() == 1;
@@ -309,13 +274,6 @@ void Form12::followRead(QScrollBar *slider, VbText *box, double value, const QSt
         HScroll3_Change();
     else
         HScroll4_Change();
-}
-
-void Form12::unbindEditor()
-{
-    EditCol = 0;
-    EditRow = 0;
-    CellEditor->hide();
 }
 
 bool Form12::pack_band_cmd(int page)
@@ -408,20 +366,18 @@ void Form12::writePages()
 void Form12::Command2_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     writePages();
 }
 
 void Form12::Command4_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const bool ok = Link::pack_pc_cmd(Link::Cmd::RestoreBandTable) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
@@ -431,10 +387,9 @@ void Form12::Command4_Click()
 void Form12::Command7_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     for (int r = 1; r <= kLabelled; ++r) {
         const bool low = r <= 8;
         MSFlexGrid1->setTextMatrix(r, kVoltCol1, (low ? Text1 : Text2)->text());
@@ -448,18 +403,14 @@ void Form12::Command7_Click()
 void Form12::Command5_Click()
 {
     Busy busy(this);
-    SetText();
-    const QString file = GridTextFile::chooseSave(m_dialogFile);
-    if (file.isEmpty())
-        return;
-
-    QByteArray bytes;
-    for (int c = kVoltCol1; c <= kRssiCol; ++c)
-        for (int r = 1; r <= kRows; ++r)
-            bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, c)) + "\r\n";
-    // The table would otherwise be taken as kept while nothing was written.
-    if (!GridTextFile::writeWhole(file, bytes))
-        msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kBandInfo);
+    // Column by column: the TX volts, the RX volts, the RSSI thresholds.
+    saveGridFile(kBandInfo, [this] {
+        QStringList cells;
+        for (int c = kVoltCol1; c <= kRssiCol; ++c)
+            for (int r = 1; r <= kRows; ++r)
+                cells << MSFlexGrid1->textMatrix(r, c);
+        return cells;
+    });
 }
 
 void Form12::Command6_Click()
@@ -469,21 +420,11 @@ void Form12::Command6_Click()
     if (m_exchanging)
         return;
     Busy busy(this);
-    SetText();
-    const QString file = GridTextFile::chooseOpen(m_dialogFile);
-    if (file.isEmpty())
-        return;
-    QStringList lines;
-    if (!GridTextFile::readLines(file, lines)) {
-        msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kBandInfo);
-        return;
-    }
-    const int n = qMin<int>(lines.size(), 3 * kRows);
-    for (int i = 0; i < n; ++i)
-        MSFlexGrid1->setTextMatrix(1 + i % kRows, kVoltCol1 + i / kRows, lines[i]);
-    CellEditor->setText(MSFlexGrid1->textMatrix(1, 1));
-    EditRow = 1;
-    EditCol = 1;
+    loadGridFile(kBandInfo, [this](const QStringList &lines) {
+        const int n = qMin<int>(lines.size(), 3 * kRows);
+        for (int i = 0; i < n; ++i)
+            MSFlexGrid1->setTextMatrix(1 + i % kRows, kVoltCol1 + i / kRows, lines[i]);
+    });
 }
 
 void showForm12() { showTool(g_form12, Link::toolParent()); }

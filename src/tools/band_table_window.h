@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include "tools/grid_editing.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,7 @@ class VbText;
 
 namespace BandTable {
 
-class Form12 : public ToolWindow
+class Form12 : public ToolWindow, public GridEditing
 {
     Q_OBJECT
 public:
@@ -29,21 +30,33 @@ public:
     static const int kRows = 20;      // grid rows 1..20, one byte of each page
     static const int kLabelled = 15;  // rows 1..15 carry a frequency and are read
 
-    Platform::FlexGrid *MSFlexGrid1;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-    QPushButton *Command1, *Command2, *Command4, *Command5, *Command6, *Command7;
-    QGroupBox *Frame1, *Frame2, *Frame3;
-    QScrollBar *HScroll1, *HScroll2, *HScroll3, *HScroll4;
-    Platform::VbText *Text1, *Text2, *Text3, *Text4;
-    // The in-place editor, hidden except while a cell is edited.
-    Platform::VbText *CellEditor;
+    // --- the table and the buttons beside it
+    Platform::FlexGrid *MSFlexGrid1; // the table: frequency, TX volts, RX volts, RSSI per point
+    Platform::VbText *CellEditor;    // the in-place editor, hidden except while a cell is edited
+    QLabel *Label1;                  // "VDD=3.3 V": the supply the volt figures are counted from
+    QPushButton *Command1;           // "读": read the table from the radio
+    QPushButton *Command2;           // "写": write the table into the radio
+    QPushButton *Command4;           // "恢复默认值": restore the radio's default table
+    QPushButton *Command5;           // "保存文件": save the table to a text file
+    QPushButton *Command6;           // "调入文件": load the table from a text file
 
-    // The cell the editor is bound to; 0 in either: none.
-    int16_t EditRow = 0;
-    int16_t EditCol = 0;
-
-    // Commits the editor into its cell and hides it (nothing when unbound).
-    void SetText();
+    // --- "分段调整": one value for each of the two segments, then a write
+    QGroupBox *Frame1;     // "分段调整": the segment adjust
+    QGroupBox *Frame2;     // "TX PWR": the TX volts of the two segments
+    QLabel *Label2;        // "400-435M": rows 1..8
+    QScrollBar *HScroll1;  // TX volts of rows 1..8, in hundredths of a volt
+    Platform::VbText *Text1; // the value HScroll1 gives, which the adjust sends
+    QLabel *Label3;        // "440-470M": rows 9..15
+    QScrollBar *HScroll2;  // TX volts of rows 9..15, in hundredths of a volt
+    Platform::VbText *Text2; // the value HScroll2 gives, which the adjust sends
+    QGroupBox *Frame3;     // "RSSI": the RSSI thresholds of the two segments
+    QLabel *Label4;        // "400-435M": rows 1..8
+    QScrollBar *HScroll3;  // RSSI threshold of rows 1..8
+    Platform::VbText *Text3; // the value HScroll3 gives, which the adjust sends
+    QLabel *Label5;        // "440-470M": rows 9..15
+    QScrollBar *HScroll4;  // RSSI threshold of rows 9..15
+    Platform::VbText *Text4; // the value HScroll4 gives, which the adjust sends
+    QPushButton *Command7; // "调整": set both segments from the boxes, then write the table
 
     void Command1_Click(); // read the four pages
     void Command2_Click(); // write the four pages
@@ -70,22 +83,13 @@ private:
     void HScroll4_Change();
     void MSFlexGrid1_Click();
     bool CellEditor_KeyPress(int &key);
-    void CellEditor_KeyDown(int key);
 
     // The first cell that a write cannot send (row, column); false when there is none.
     bool findUnsendable(int &row, int &col) const;
     void unsendableMessage(int row, int col);
     void writePages();
-    // The editor bound to no cell and hidden: nothing typed before is committed.
-    void unbindEditor();
     // The segment slider follows a value the read gave; its box shows it either way.
     void followRead(QScrollBar *slider, Platform::VbText *box, double value, const QString &shown);
-
-    // An exchange of this window is under way: a file load would mix into it.
-    bool m_exchanging = false;
-
-    // The dialog control keeps its file name from one dialog to the next.
-    QString m_dialogFile;
 };
 
 // Shows the window, creating it on first use.

@@ -9,11 +9,9 @@
 #include "platform/pump.h"
 #include "platform/vb_widgets.h"
 #include "tools/frame_batch.h"
-#include "tools/grid_text_file.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Module1;
@@ -82,37 +80,17 @@ Form9::Form9(QWidget *parent) : ToolWindow(parent)
     connect(Command6, &QPushButton::clicked, this, &Form9::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &Form9::Command7_Click);
     connect(MSFlexGrid1, &FlexGrid::dblClick, this, &Form9::MSFlexGrid1_DblClick);
-    connect(MSFlexGrid1, &FlexGrid::leaveCell, this, &Form9::SetText);
-    connect(Text1, &VbText::dblClick, this, &Form9::SetText);
-    Text1->keyFilter = [this](int &key) {
-        // The key goes down before it is typed: Enter commits first.
-        if (key == 13)
-            Text1_KeyDown(key);
-        return Text1_KeyPress(key);
-    };
+    bindEditor(MSFlexGrid1, Text1, [this](int &key) { return Text1_KeyPress(key); });
 
     Form_Load();
 }
 
 void Form9::Form_Load()
 {
-    FlexGrid *g = MSFlexGrid1;
-    g->setRows(kRegs + 1);
-    g->setCols(3);
-    static const int widths[3] = {800, 1240, 1320};
-    static const char *const headers[3] = {"xh", "Reg addr(hex)", "Reg data(hex)"};
-    for (int c = 0; c < 3; ++c) {
-        g->setColAlignment(c, Platform::flexAlignCenterTop);
-        g->setColWidth(c, widths[c]);
-        g->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
-    }
-    for (int r = 1; r <= kRegs; ++r) {
-        g->setRowHeightTwips(r, 400);
-        g->setTextMatrix(r, 0, QString::number(r));
-    }
-    g->setFixedSize(g->fullSize());
-    EditRow = 0;
-    EditCol = 0;
+    QStringList numbers;
+    for (int r = 1; r <= kRegs; ++r)
+        numbers << QString::number(r);
+    setUpGrid(kRegs, {{800, "xh"}, {1240, "Reg addr(hex)"}, {1320, "Reg data(hex)"}}, numbers, 400);
 }
 
 // ------------------------------------------------------------ cells
@@ -210,24 +188,9 @@ bool Form9::showReply(int row)
     return true;
 }
 
-void Form9::unbindEditor()
-{
-    EditRow = 0;
-    EditCol = 0;
-    Text1->hide();
-}
-
 // ------------------------------------------------------------ editor
 
-void Form9::SetText() { Platform::commitCellEditor(MSFlexGrid1, Text1, EditRow, EditCol); }
-
-void Form9::MSFlexGrid1_DblClick() { Platform::openCellEditor(MSFlexGrid1, Text1, EditRow, EditCol); }
-
-void Form9::Text1_KeyDown(int key)
-{
-    if (key == 13)
-        SetText();
-}
+void Form9::MSFlexGrid1_DblClick() { openEditor(); }
 
 bool Form9::Text1_KeyPress(int &key)
 {
@@ -250,10 +213,9 @@ bool Form9::Text1_KeyPress(int &key)
 void Form9::Command1_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const bool ok = Link::pack_pc_cmd(Link::Cmd::ClearRegisters) && Link::link().Pc_Send_dt() == 1;
     if (closing())
         return;
@@ -271,24 +233,13 @@ void Form9::Command1_Click()
     msgBox(QStringLiteral("Clear OK!!"), vbOKOnly, kRfReg);
 }
 
-namespace {
-// Whatever a read's outcome, an editor left bound would commit its old text
-// over what the read showed at the next click or write.
-template <typename F> struct UnbindAtEnd {
-    F f;
-    ~UnbindAtEnd() { f(); }
-};
-template <typename F> UnbindAtEnd<F> unbindAtEnd(F f) { return UnbindAtEnd<F>{f}; }
-} // namespace
-
 void Form9::Command2_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
-    const auto unbind = unbindAtEnd([this] { unbindEditor(); });
+    const UnbindAtEnd unbind(*this);
     SetText();
     for (RegRow = 1; RegRow <= kRegs; ++RegRow) {
         CmdPar1 = RegRow - 1;
@@ -307,11 +258,10 @@ void Form9::Command2_Click()
 void Form9::Command4_Click()
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
-    const auto unbind = unbindAtEnd([this] { unbindEditor(); });
+    const UnbindAtEnd unbind(*this);
     const int n = loopRows(false);
     if (n == 0)
         return;
@@ -343,10 +293,9 @@ void Form9::Command4_Click()
 void Form9::storeRecords(int cmd)
 {
     Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
+    const Exchange exchange(*this);
+    if (!exchange.ok())
         return;
-    QScopedValueRollback<bool> exchanging(m_exchanging, true);
     const int n = loopRows(true);
     if (n == 0)
         return;
@@ -389,42 +338,26 @@ void Form9::Command6_Click()
     if (m_exchanging)
         return;
     Busy busy(this);
-    SetText();
-    const QString file = GridTextFile::chooseOpen(m_dialogFile);
-    if (file.isEmpty())
-        return;
-    QStringList lines;
-    if (!GridTextFile::readLines(file, lines)) {
-        msgBox(QStringLiteral("文件读取错误"), vbOKOnly, kRfReg);
-        return;
-    }
-    for (int k = 0; k < kRegs && 2 * k < lines.size(); ++k) {
-        MSFlexGrid1->setTextMatrix(k + 1, kAddrCol, lines[2 * k]);
-        // A last address without its value line gets an empty value, never
-        // the value of the register that stood in the row before.
-        MSFlexGrid1->setTextMatrix(k + 1, kDataCol, 2 * k + 1 < lines.size() ? lines[2 * k + 1] : QString());
-    }
-    Text1->setText(MSFlexGrid1->textMatrix(1, 1));
-    EditRow = 1;
-    EditCol = 1;
+    loadGridFile(kRfReg, [this](const QStringList &lines) {
+        for (int k = 0; k < kRegs && 2 * k < lines.size(); ++k) {
+            MSFlexGrid1->setTextMatrix(k + 1, kAddrCol, lines[2 * k]);
+            // A last address without its value line gets an empty value, never
+            // the value of the register that stood in the row before.
+            MSFlexGrid1->setTextMatrix(k + 1, kDataCol, 2 * k + 1 < lines.size() ? lines[2 * k + 1] : QString());
+        }
+    });
 }
 
 void Form9::Command7_Click()
 {
     Busy busy(this);
-    SetText();
-    const QString file = GridTextFile::chooseSave(m_dialogFile);
-    if (file.isEmpty())
-        return;
-
-    QByteArray bytes;
-    for (int r = 1; r <= kRegs; ++r) {
-        bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kAddrCol)) + "\r\n";
-        bytes += Platform::toAnsi(MSFlexGrid1->textMatrix(r, kDataCol)) + "\r\n";
-    }
-    // The table would otherwise be taken as kept while nothing was written.
-    if (!GridTextFile::writeWhole(file, bytes))
-        msgBox(QStringLiteral("保存文件失败"), vbOKOnly, kRfReg);
+    // Row by row: the address, then its value.
+    saveGridFile(kRfReg, [this] {
+        QStringList cells;
+        for (int r = 1; r <= kRegs; ++r)
+            cells << MSFlexGrid1->textMatrix(r, kAddrCol) << MSFlexGrid1->textMatrix(r, kDataCol);
+        return cells;
+    });
 }
 
 void showForm9() { showTool(g_form9, Link::toolParent()); }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include "tools/grid_editing.h"
 
 class QGroupBox;
 class QPushButton;
@@ -16,7 +17,7 @@ class VbText;
 
 namespace RfRegister {
 
-class Form9 : public ToolWindow
+class Form9 : public ToolWindow, public GridEditing
 {
     Q_OBJECT
 public:
@@ -25,18 +26,17 @@ public:
     static const int kRegs = 10; // grid rows 1..10
     static const int kAddrCol = 1, kDataCol = 2;
 
-    QGroupBox *Frame1;
-    Platform::FlexGrid *MSFlexGrid1;
-    // The in-place editor, hidden except while a cell is edited.
-    Platform::VbText *Text1;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7;
-
-    // The cell the editor is bound to; 0 in either: none.
-    int16_t EditRow = 0;
-    int16_t EditCol = 0;
-
-    // Commits the editor into its cell and hides it (nothing when unbound).
-    void SetText();
+    // --- "RF-Reg": the table and the buttons beside it
+    QGroupBox *Frame1;               // "RF-Reg": holds the table and the buttons
+    Platform::FlexGrid *MSFlexGrid1; // the table: row number, register address, register value (hex)
+    Platform::VbText *Text1;         // the in-place editor, hidden except while a cell is edited
+    QPushButton *Command1;           // "CLEAR": clear the radio's register records and the table
+    QPushButton *Command2;           // "Read EEP": read the register records kept in the radio's EEPROM
+    QPushButton *Command3;           // "Save To EEP": store the table's rows as the radio's register records
+    QPushButton *Command4;           // "Read RFIC": read the listed registers from the RF chip
+    QPushButton *Command5;           // "Write RFIC": write the table's rows into the RF chip
+    QPushButton *Command6;           // "调入文件": load the table from a register file
+    QPushButton *Command7;           // "保存文件": save the table to a register file
     // Leading filled rows: counted from row 1 up to the first empty address.
     int16_t Chk_RegTot() const;
     // 0 when any row 1..10 has an address but no value, else 1.
@@ -62,12 +62,9 @@ private:
     void Form_Load();
     void MSFlexGrid1_DblClick();
     bool Text1_KeyPress(int &key);
-    void Text1_KeyDown(int key);
 
     // False (nothing shown) when the reply is too short to hold a register.
     bool showReply(int row);
-    // The editor bound to no cell and hidden: nothing typed before is committed.
-    void unbindEditor();
     // Rows from..to whose address (and, with values, value) fits; else reports
     // the first that does not and returns false.
     bool checkEncodable(int from, int to, bool values);
@@ -76,11 +73,6 @@ private:
     // a row lacks its value, or when a row does not fit.
     int loopRows(bool values);
     void storeRecords(int cmd);
-
-    // The dialog control keeps its file name from one dialog to the next.
-    QString m_dialogFile;
-    // An exchange of this window is under way: a file load would mix into it.
-    bool m_exchanging = false;
 };
 
 // Shows the window, creating it on first use.

@@ -19,24 +19,8 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The reference work: the bytes once, split at CR LF or CR into lines.
-qsizetype readAndSplit(const QString &path)
-{
-    const QByteArray all = readAll(path);
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i] != '\r')
-            continue;
-        lines.append(all.mid(start, i - start));
-        if (i + 1 < all.size() && all[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < all.size())
-        lines.append(all.mid(start));
-    return lines.size();
-}
+// The reference work: the bytes once, split into lines as the reader splits them.
+qsizetype readAndSplit(const QString &path) { return ChannelFiles::splitLines(readAll(path)).size(); }
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
