@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 set -euo pipefail
-PKGS=(cmake g++ ninja-build qt6-base-dev qt6-serialport-dev libqt6serialport6-dev
+PKGS=(cmake g++ ninja-build qt6-base-dev qt6-serialport-dev
       fonts-noto-cjk xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -4,8 +4,8 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "platform/convert.h"
-#include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
+#include "tools/single_request.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -84,35 +84,16 @@ bool Form14::pack_crs_cmd()
 
 void Form14::Command1_Click()
 {
-    Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadCrystal) && Link::link().Pc_Send_dt() == 1;
-    if (closing())
-        return;
-    // A reply without the correction byte would show a byte of an earlier one.
-    if (answered && RxLen >= 5) {
-        show_crs_val();
-        Platform::msgBox(QStringLiteral("读 OK!!"), Platform::vbOKOnly, QStringLiteral("晶体修正"));
-    } else {
-        Platform::msgBox(QStringLiteral("晶体修正 读 出错!!"), Platform::vbOKOnly, QStringLiteral("晶体修正"));
-    }
+    // The correction is the reply's fifth data byte.
+    SingleRequest::read(*this, Link::Cmd::ReadCrystal, 5, [this] { show_crs_val(); return true; },
+                        {QStringLiteral("读 OK!!"), QStringLiteral("晶体修正 读 出错!!"), QStringLiteral("晶体修正")});
 }
 
 void Form14::Command2_Click()
 {
-    Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    const bool ok = pack_crs_cmd() && Link::link().Pc_Send_dt() == 1;
-    if (closing())
-        return;
-    Platform::msgBox(ok ? QStringLiteral("晶体修正 写 OK!!") : QStringLiteral("晶体修正 写 出错!!"),
-                     Platform::vbOKOnly, QStringLiteral("晶体修正"));
+    SingleRequest::write(*this, [this] { return pack_crs_cmd(); },
+                         {QStringLiteral("晶体修正 写 OK!!"), QStringLiteral("晶体修正 写 出错!!"),
+                          QStringLiteral("晶体修正")});
 }
 
 void showForm14() { showTool(g_form14, Link::toolParent()); }

@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
+#include "tools/single_request.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -153,24 +154,16 @@ void Form10::FM10put_HwDat()
 
 void Form10::Command1_Click()
 {
-    Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadHardware) && Link::link().Pc_Send_dt() == 1;
-    if (closing())
-        return;
-    // A reply without both bytes would show a byte of an earlier one.
-    if (answered && RxLen >= 2) {
-        FM10put_HwDat();
-        FM10set_Combo1();
-        FM10set_Combo2();
-        Platform::msgBox(QStringLiteral("硬件选择 读 OK!!"), Platform::vbOKOnly, QStringLiteral("硬件选择"));
-    } else {
-        Platform::msgBox(QStringLiteral("硬件选择 读 出错!!"), Platform::vbOKOnly, QStringLiteral("硬件选择"));
-    }
+    // The reply carries the pin and the threshold position.
+    SingleRequest::read(*this, Link::Cmd::ReadHardware, 2,
+                        [this] {
+                            FM10put_HwDat();
+                            FM10set_Combo1();
+                            FM10set_Combo2();
+                            return true;
+                        },
+                        {QStringLiteral("硬件选择 读 OK!!"), QStringLiteral("硬件选择 读 出错!!"),
+                         QStringLiteral("硬件选择")});
 }
 
 void Form10::Command2_Click()

@@ -4,8 +4,8 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "platform/convert.h"
-#include "platform/msgbox.h"
 #include "platform/vb_widgets.h"
+#include "tools/single_request.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,32 +98,15 @@ bool Form11::pack_mp3_cmd()
 
 void Form11::Command1_Click()
 {
-    Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    CmdPar1 = 0;
-    CmdPar2 = 0;
-    const bool answered = Link::pack_pc_cmd(Link::Cmd::ReadMp3Levels) && Link::link().Pc_Send_dt() == 1;
-    if (closing())
-        return;
-    // A reply without all eight steps would show bytes of an earlier one.
-    const bool ok = answered && RxLen >= 1 + kSteps && show_mp3_vol();
-    Platform::msgBox(ok ? QStringLiteral("Mp3 OK!!") : QStringLiteral("Mp3 读 出错!!"), Platform::vbOKOnly,
-                     QStringLiteral("Mp3"));
+    // The reply carries the MIC value and the eight steps.
+    SingleRequest::read(*this, Link::Cmd::ReadMp3Levels, 1 + kSteps, [this] { return show_mp3_vol(); },
+                        {QStringLiteral("Mp3 OK!!"), QStringLiteral("Mp3 读 出错!!"), QStringLiteral("Mp3")});
 }
 
 void Form11::Command2_Click()
 {
-    Busy busy(this);
-    Link::OperationScope op;
-    if (!op.ok())
-        return;
-    const bool ok = pack_mp3_cmd() && Link::link().Pc_Send_dt() == 1;
-    if (closing())
-        return;
-    Platform::msgBox(ok ? QStringLiteral("Mp3 写 OK!!") : QStringLiteral("Mp3 写 出错!!"), Platform::vbOKOnly,
-                     QStringLiteral("Mp3"));
+    SingleRequest::write(*this, [this] { return pack_mp3_cmd(); },
+                         {QStringLiteral("Mp3 写 OK!!"), QStringLiteral("Mp3 写 出错!!"), QStringLiteral("Mp3")});
 }
 
 void showForm11() { showTool(g_form11, Link::toolParent()); }
