@@ -880,8 +880,15 @@ private slots:
 
     // The line goes away part-way through a read: one box, and the window no
     // longer claims the port anywhere.
+    void readPortLostMidway_data()
+    {
+        QTest::addColumn<bool>("stuck");
+        QTest::newRow("device gone") << false;
+        QTest::newRow("device stuck") << true; // the send gives up on it and closes it
+    }
     void readPortLostMidway()
     {
+        QFETCH(bool, stuck);
         MainWindowEnv env;
         RadioMemory mem;
         for (int i = 0; i < kRows; ++i)
@@ -893,7 +900,10 @@ private slots:
         Platform::VbTimer cut;
         QObject::connect(&cut, &Platform::VbTimer::tick, [&] {
             cut.setEnabled(false);
-            MemoryPorts::line(1)->hangUp();
+            if (stuck)
+                MemoryPorts::line(1)->stuck = true;
+            else
+                MemoryPorts::line(1)->hangUp();
         });
         env.radio.responder = [&](const QByteArray &f) {
             if (uint8_t(f[0]) == 0x52 && uint8_t(f[2]) == 3) {
@@ -906,8 +916,10 @@ private slots:
         const uint32_t t0 = Platform::timeGetTime();
         w->Command2->click();
         QCOMPARE(boxPrompts(env), QStringList{QStringLiteral("读频出错")});
-        QVERIFY(Platform::timeGetTime() - t0 < 1000); // no wait on a port that is gone
-        QCOMPARE(env.radio.frames.size(), 5);
+        if (!stuck) {
+            QVERIFY(Platform::timeGetTime() - t0 < 1000); // no wait on a port that is gone
+            QCOMPARE(env.radio.frames.size(), 5);
+        }
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(!w->comItem[1]->isChecked());
         QCOMPARE(w->Combo18->text(), QString());

@@ -101,6 +101,7 @@ void RadioLink::send_uart()
     if (!drained && MSComm1.portOpen()) {
         // Stuck device: give up on it; the try then times out like a silent radio.
         MSComm1.close();
+        m_sendFoundClosed = true; // no answer can come: the exchange fails at once
         emit portClosed();
     }
     SendTime = timeGetTime();
