@@ -1,5 +1,6 @@
 #include "link/frames.h"
 #include "link/module1.h"
+#include <algorithm>
 
 using namespace Module1;
 
@@ -50,6 +51,15 @@ bool pack_Data_Cmd(int cmd, const int16_t *data, int count, int n)
         SendBuf[k + 4] = static_cast<uint8_t>(data[k]);
     finish_frame();
     return true;
+}
+
+QByteArray builtFrame() { return QByteArray(reinterpret_cast<const char *>(SendBuf), SendLen); }
+
+void loadFrame(const QByteArray &frame)
+{
+    const int n = std::min<int>(frame.size(), sizeof SendBuf);
+    std::copy(frame.begin(), frame.begin() + n, reinterpret_cast<char *>(SendBuf));
+    SendLen = static_cast<int16_t>(n);
 }
 
 bool pack_Data_Cmd(int cmd, int n)

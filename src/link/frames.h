@@ -1,6 +1,7 @@
 // Request frames: command, payload length N, payload, checksum (sum mod 256).
 // Built in the shared SendBuf; callable from any window without creating it.
 #pragma once
+#include <QByteArray>
 #include <cstdint>
 
 namespace Link {
@@ -19,5 +20,11 @@ bool pack_Data_Cmd(int cmd, int n); // over DataWord
 void finish_frame();
 
 uint8_t checksum(const uint8_t *bytes, int len);
+
+// The request now built in SendBuf, to be sent later; and back into SendBuf
+// (and SendLen). Loops that send several requests build them all first, so
+// what goes out is what the window held when the loop started.
+QByteArray builtFrame();
+void loadFrame(const QByteArray &frame);
 
 } // namespace Link

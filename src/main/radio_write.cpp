@@ -50,14 +50,6 @@ void hideProgressBar(Form1 &f)
         f.progress()->ProgressBar1->setVisible(false);
 }
 
-QByteArray builtFrame() { return QByteArray(reinterpret_cast<const char *>(SendBuf), SendLen); }
-
-void loadFrame(const QByteArray &frame)
-{
-    std::copy(frame.begin(), frame.end(), reinterpret_cast<char *>(SendBuf));
-    SendLen = static_cast<int16_t>(frame.size());
-}
-
 // The band comes from a drop-down that only the program sets, always to one
 // of its four items: of the record's faults only the count has its own text.
 QString settingsFaultText(Link::SettingsFault fault)
@@ -80,7 +72,7 @@ QList<QByteArray> buildFrames(Form1 &f, unsigned warnedAfter)
         warn(settingsFaultText(sf));
         return {};
     }
-    frames << builtFrame();
+    frames << Link::builtFrame();
     for (ChIdx = 0; ChIdx < kChannels; ++ChIdx) {
         CmdPar1 = ChIdx;
         CmdPar2 = 0;
@@ -94,7 +86,7 @@ QList<QByteArray> buildFrames(Form1 &f, unsigned warnedAfter)
                 warn(faultText(cf, ChIdx));
             return {};
         }
-        frames << builtFrame();
+        frames << Link::builtFrame();
     }
     return frames;
 }
@@ -169,7 +161,7 @@ void runWrite(Form1 &f)
     // Settings: up to three tries, 5 s apart.
     RetryCnt = 0;
     for (;;) {
-        loadFrame(frames[0]);
+        Link::loadFrame(frames[0]);
         if (!L().sendTryIfBusy()) {
             L().giveUpNow(true); // the port is gone: its one report
             return;
@@ -200,7 +192,7 @@ void runWrite(Form1 &f)
     for (ChIdx = 0; ChIdx < kChannels; ++ChIdx) {
         CmdPar1 = ChIdx;
         CmdPar2 = 0;
-        loadFrame(frames[1 + ChIdx]);
+        Link::loadFrame(frames[1 + ChIdx]);
         if (!L().sendTryIfBusy()) {
             L().giveUpNow(true);
             return;

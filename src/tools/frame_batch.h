@@ -2,6 +2,7 @@
 // one is sent: what the window held when the loop started is what goes out,
 // whatever is edited or loaded while a record waits for its answer.
 #pragma once
+#include "link/frames.h"
 #include "link/module1.h"
 #include <QByteArray>
 #include <QList>
@@ -14,7 +15,7 @@ public:
     void keep()
     {
         Frame f;
-        f.bytes = QByteArray(reinterpret_cast<const char *>(Module1::SendBuf), Module1::SendLen);
+        f.bytes = Link::builtFrame();
         f.par1 = Module1::CmdPar1;
         f.par2 = Module1::CmdPar2;
         f.row = Module1::RegRow;
@@ -26,9 +27,7 @@ public:
     void load(int i) const
     {
         const Frame &f = m_frames.at(i);
-        for (int k = 0; k < f.bytes.size(); ++k)
-            Module1::SendBuf[k] = static_cast<uint8_t>(f.bytes[k]);
-        Module1::SendLen = static_cast<int16_t>(f.bytes.size());
+        Link::loadFrame(f.bytes);
         Module1::CmdPar1 = f.par1;
         Module1::CmdPar2 = f.par2;
         Module1::RegRow = f.row;
