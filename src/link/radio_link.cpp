@@ -51,7 +51,6 @@ void RadioLink::resetForTest()
     m_settle.setEnabled(false);
     m_settling = false;
     m_keepReplyFlag = false;
-    m_trySent = false;
     m_answeredInSend = false;
     m_ui = nullptr;
     m_monitor = nullptr;
@@ -137,7 +136,6 @@ void RadioLink::endSettle()
     MSComm1.clearInBuffer();
     if (!m_keepReplyFlag) {
         RxReady = 0;
-        m_trySent = true;
         m_answeredInSend = false;
     }
     MSComm1.setRThreshold(1);
@@ -145,9 +143,8 @@ void RadioLink::endSettle()
 
 void RadioLink::clearReplyForTry()
 {
-    if (!(m_trySent && m_answeredInSend))
+    if (!m_answeredInSend)
         RxReady = 0;
-    m_trySent = false;
     m_answeredInSend = false;
 }
 
@@ -171,7 +168,6 @@ void RadioLink::sendAside(const std::function<bool()> &build)
 
 bool RadioLink::sendTry()
 {
-    m_trySent = false;
     m_answeredInSend = false;
     ++m_quietClosedPort;
     send_uart();
@@ -181,7 +177,6 @@ bool RadioLink::sendTry()
 
 bool RadioLink::sendTryIfBusy()
 {
-    m_trySent = false;
     m_answeredInSend = false;
     ++m_quietClosedPort;
     m_sendFoundClosed = false;
@@ -247,7 +242,8 @@ void RadioLink::onComm(int event)
                     m_ui->displayMonit();
             }
         } while (MSComm1.inBufferCount() > 0);
-        if (m_sending && m_trySent && RxReady != 0 && MonitOn != 1)
+        // After the settle of a request of our own, under a box opened meanwhile.
+        if (m_sending && !m_settling && !m_keepReplyFlag && RxReady != 0 && MonitOn != 1)
             m_answeredInSend = true;
         // A frame that broke off ends its try one interval after its last byte.
         if (RxState != 0 && !m_streamEvent)

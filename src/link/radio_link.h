@@ -150,8 +150,7 @@ private:
     Platform::VbTimer m_settle;
     bool m_settling = false;
     bool m_keepReplyFlag = false;  // a frame sent aside: the waiting try keeps its RxReady
-    bool m_trySent = false;        // request out, its try not yet started
-    bool m_answeredInSend = false; // the answer came before the try started
+    bool m_answeredInSend = false; // the answer came before its try started
 };
 
 inline RadioLink &link() { return RadioLink::instance(); }
