@@ -395,6 +395,20 @@ bool RadioLink::waitReply()
     return got;
 }
 
+RadioLink::TryResult RadioLink::oneTry(int intervalMs)
+{
+    if (!sendTry()) {
+        // The port is gone: no try can be answered; the caller reports it.
+        giveUpNow(true);
+        return TryResult::PortGone;
+    }
+    clearReplyForTry();
+    TimeOut = 0;
+    Timer3.setEnabled(true);
+    Timer3.setInterval(intervalMs);
+    return waitReply() ? TryResult::Answered : TryResult::TimedOut;
+}
+
 int16_t RadioLink::Pc_Send_dt()
 {
     if (m_waitDepth > 0)
@@ -402,22 +416,14 @@ int16_t RadioLink::Pc_Send_dt()
     for (;;) {
         if (m_abandoned)
             return 0;
-        if (!sendTry()) {
-            // The port is gone: no try can be answered; the caller reports it.
-            giveUpNow(true);
-            return 0;
-        }
-        clearReplyForTry();
-        TimeOut = 0;
-        Timer3.setEnabled(true);
-        Timer3.setInterval(1000);
-        if (waitReply()) {
+        const TryResult r = oneTry(1000);
+        if (r == TryResult::Answered) {
             OpDone = 1;
             Timer1.setEnabled(true);
             Timer1.setInterval(1000);
             return 1;
         }
-        if (GiveUp == 1 || exiting())
+        if (r == TryResult::PortGone || GiveUp == 1 || exiting())
             return 0;
     }
 }
@@ -435,17 +441,10 @@ bool RadioLink::toolSendAndWait(const std::function<bool()> &build, int retryPre
             return false;
         if (!build())
             return false;
-        if (!sendTry()) {
-            giveUpNow(true);
-            return false;
-        }
-        clearReplyForTry();
-        TimeOut = 0;
-        Timer3.setEnabled(true);
-        Timer3.setInterval(intervalMs);
-        if (waitReply())
+        const TryResult r = oneTry(intervalMs);
+        if (r == TryResult::Answered)
             return true;
-        if (GiveUp == 1 || exiting())
+        if (r == TryResult::PortGone || GiveUp == 1 || exiting())
             return false;
     }
 }

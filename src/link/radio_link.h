@@ -132,6 +132,10 @@ signals:
 private:
     RadioLink();
     void restartWatchdog();
+    // One try of Pc_Send_dt or the tool windows' loop: the request in SendBuf
+    // out, the watchdog on at `intervalMs`, the wait.
+    enum class TryResult { Answered, TimedOut, PortGone };
+    TryResult oneTry(int intervalMs);
     void endSettle();
     LinkUi *m_ui = nullptr;
     std::function<void()> m_monitor;
