@@ -2,6 +2,7 @@
 #include "link/module1.h"
 #include "link/radio_link.h"
 #include "platform/filedialog.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>

@@ -13,8 +13,8 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
+#include "platform/regular_file.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -104,8 +104,8 @@ bool readBytes(const QString &path, QByteArray &bytes)
         bytes = g_opened->bytes;
         return true;
     }
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Platform::openRegularFile(f, path))
         return false;
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError;

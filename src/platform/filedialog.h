@@ -1,7 +1,6 @@
 // File open/save dialogs behind one seam: real dialogs in the program, a
 // scripted answerer in tests. Filters come as "desc|pattern|desc|pattern".
 #pragma once
-#include <QFile>
 #include <QString>
 
 class QFileDialog;
@@ -43,15 +42,5 @@ QString qtFilterFromVb(const QString &vbFilter);
 // Prepares the real dialog for a call (mode, filter, file name).
 void setUpFileDialog(QFileDialog &dlg, const FileDialogCall &call);
 
-// A name chosen in a dialog or typed into a box may be a named pipe, a device
-// or a folder; opening a pipe waits for its other end for ever. These refuse
-// anything but a regular file (symbolic links followed) and never block.
-
-// Opens an existing regular file for reading; false, with `f` closed, for
-// anything else.
-bool openRegularFile(QFile &f, const QString &path);
-// True when the file may be created or replaced whole: it does not exist yet,
-// or it is a regular file.
-bool replaceableAsFile(const QString &path);
 
 } // namespace Platform

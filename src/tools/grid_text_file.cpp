@@ -1,6 +1,7 @@
 #include "tools/grid_text_file.h"
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <QSaveFile>
 
