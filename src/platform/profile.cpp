@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QVector>
 #include <climits>
@@ -17,41 +18,22 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// Names compare without regard to ASCII case; the second byte of a two-byte
-// character is compared exactly (it can fall in the letter range). Both
-// routines below walk a name the same way, so equal names hash alike.
-bool namesEqual(QByteArrayView a, QByteArrayView b)
+// Names compare without regard to ASCII case: look-ups go by the name folded
+// to lower case. The second byte of a two-byte character is kept exactly (it
+// can fall in the letter range).
+QByteArray foldName(QByteArrayView a)
 {
-    if (a.size() != b.size())
-        return false;
+    QByteArray f(a.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (isAnsiLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
+            f[i] = a[i];
             ++i;
-        } else if (asciiLower(a[i]) != asciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-quint32 nameHash(QByteArrayView a, quint32 seed)
-{
-    quint32 h = 2166136261u ^ seed;
-    auto mix = [&h](char c) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (isAnsiLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            mix(a[i]);
-            mix(a[++i]);
+            f[i] = a[i];
         } else {
-            mix(asciiLower(a[i]));
+            f[i] = asciiLower(a[i]);
         }
     }
-    return h ^ (h >> 15);
+    return f;
 }
 
 // Cuts to at most `max` bytes without splitting a two-byte character.
@@ -188,77 +170,6 @@ void parseInto(Line& l, QByteArrayView raw)
     l.valueLen = int(ve - vs);
 }
 
-// Open addressing over line numbers; the names live in the lines themselves,
-// so indexing a large file allocates nothing per line.
-class LineTable {
-public:
-    template <class Same>
-    int find(quint32 hash, Same same) const
-    {
-        if (slots_.isEmpty())
-            return -1;
-        const qsizetype mask = slots_.size() - 1;
-        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
-            const int v = slots_[i];
-            if (v < 0)
-                return -1;
-            if (hashes_[i] == hash && same(v))
-                return v;
-        }
-    }
-    // Keeps the first line of a name: a later one with the same name is not
-    // entered.
-    template <class Same>
-    void insertFirst(quint32 hash, int line, Same same)
-    {
-        if ((used_ + 1) * 2 > slots_.size())
-            grow();
-        const qsizetype mask = slots_.size() - 1;
-        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
-            const int v = slots_[i];
-            if (v < 0) {
-                slots_[i] = line;
-                hashes_[i] = hash;
-                ++used_;
-                return;
-            }
-            if (hashes_[i] == hash && same(v))
-                return;
-        }
-    }
-    void reserve(qsizetype n)
-    {
-        qsizetype size = 16;
-        while (size < n * 2)
-            size *= 2;
-        if (size > slots_.size())
-            rehash(size);
-    }
-
-private:
-    void grow() { rehash(slots_.isEmpty() ? 16 : slots_.size() * 2); }
-    void rehash(qsizetype size)
-    {
-        QVector<int> oldSlots = std::move(slots_);
-        QVector<quint32> oldHashes = std::move(hashes_);
-        slots_ = QVector<int>(size, -1);
-        hashes_ = QVector<quint32>(size, 0);
-        const qsizetype mask = size - 1;
-        for (qsizetype j = 0; j < oldSlots.size(); ++j) {
-            if (oldSlots[j] < 0)
-                continue;
-            qsizetype i = oldHashes[j] & mask;
-            while (slots_[i] >= 0)
-                i = (i + 1) & mask;
-            slots_[i] = oldSlots[j];
-            hashes_[i] = oldHashes[j];
-        }
-    }
-    QVector<int> slots_;
-    QVector<quint32> hashes_;
-    qsizetype used_ = 0;
-};
-
 struct Section {
     int header = -1; // line of its first "[name]"
     int last = -1;   // its last non-blank line (the header when it has none)
@@ -273,8 +184,8 @@ struct ProfileBatch::Data {
     QVector<Line> lines;        // in reading order, then lines added by writes
     QVector<QByteArray> owned;  // texts of lines a write has changed or added
     QVector<Section> sections;  // first occurrence of each name
-    LineTable sectionTable;     // section name -> header line
-    LineTable keyTable;         // (section, key) -> first entry line
+    QHash<QByteArray, int> sectionTable; // folded section name -> header line
+    QHash<QByteArray, int> keyTable;     // section id, "=", folded key -> first entry line
     int head = -1, tail = -1;   // first and last line of the file
     bool readFailed = false;    // the file exists but could not be read
     bool dirty = false;
@@ -291,37 +202,33 @@ struct ProfileBatch::Data {
         return text(l).sliced(l.nameOff, l.nameLen);
     }
 
-    static quint32 keyHash(int section, QByteArrayView key)
+    // "=" cannot stand in a key: it ends the key on its line.
+    static QByteArray keyName(int section, QByteArrayView key)
     {
-        return nameHash(key, static_cast<quint32>(section) * 2654435761u);
+        return QByteArray::number(section) + '=' + foldName(key);
     }
     int findSection(QByteArrayView section) const
     {
-        const int line = sectionTable.find(nameHash(section, 0),
-                                           [&](int l) { return namesEqual(name(l), section); });
-        return line < 0 ? -1 : lines[line].section;
+        const auto it = sectionTable.constFind(foldName(section));
+        return it == sectionTable.constEnd() ? -1 : lines[*it].section;
     }
     int findKey(int section, QByteArrayView key) const
     {
-        return keyTable.find(keyHash(section, key), [&](int l) {
-            return lines[l].section == section && namesEqual(name(l), key);
-        });
+        return keyTable.value(keyName(section, key), -1);
     }
+    // The first line of a name wins: a later one with the same name is not entered.
     void indexKey(int line)
     {
-        const int section = lines[line].section;
-        const QByteArrayView key = name(line);
-        keyTable.insertFirst(keyHash(section, key), line, [&](int l) {
-            return lines[l].section == section && namesEqual(name(l), key);
-        });
+        const QByteArray k = keyName(lines[line].section, name(line));
+        if (!keyTable.contains(k))
+            keyTable.insert(k, line);
     }
     int addSection(int header)
     {
         const int id = int(sections.size());
         sections.append({header, header});
         lines[header].section = id;
-        const QByteArrayView n = name(header);
-        sectionTable.insertFirst(nameHash(n, 0), header, [&](int l) { return namesEqual(name(l), n); });
+        sectionTable.insert(foldName(name(header)), header);
         return id;
     }
 
