@@ -362,6 +362,24 @@ private slots:
         QVERIFY(!first);
     }
 
+    // Closed while a silent radio is waited on: the tries left are not sent.
+    void closedDuringSilentExchange_data() { closedDuringExchange_data(); }
+    void closedDuringSilentExchange()
+    {
+        QFETCH(int, exchange);
+        const Exchange &x = exchanges()[exchange];
+        MainWindowEnv env;
+        env.radio.mode = SimRadio::Silent;
+        QPointer<ToolWindow> w = x.open();
+        QVERIFY(w);
+        Later close([&] { return env.radio.frames.size() == 1; }, 300, [&] { w->close(); });
+        x.click(w);
+        VirtualEnv::runFor(4000);
+        QCOMPARE(env.radio.frames.size(), 1);
+        QCOMPARE(env.boxes.calls.size(), 0);
+        QVERIFY(!Link::link().busy());
+    }
+
     // While the program exits, a failing exchange shows no box.
     void noBoxWhileExiting_data()
     {
