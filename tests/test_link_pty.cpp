@@ -1,6 +1,7 @@
 // End to end over a real pseudo-terminal: the program's serial code on the
 // slave side (through RADIO_COM1), the simulated radio on the master side.
 // Runs on real time.
+#include "burner/boot_loader.h"
 #include "link/frames.h"
 #include "link/module1.h"
 #include "link/radio_link.h"
@@ -83,6 +84,26 @@ private slots:
     }
 
     // The line goes away while we wait: nothing hangs or spins, the exchange fails.
+    // The burner's link tries against a silent boot loader: one every 100 ms.
+    // Ten of them take about a second; a pump that waits between tries for
+    // an event that does not come would stretch each one.
+    void burnerLinkTriesKeepTheirPace()
+    {
+        radio->mode = SimRadio::Answer;
+        int tries = 0;
+        radio->responder = [&](const QByteArray &f) {
+            if (uint8_t(f[0]) == Boot::CmdLink && ++tries == 11)
+                L().MSComm1.close(); // ends the link-up at its next try
+            return QByteArray();
+        };
+        Boot::BootLink boot;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!boot.linkUp());
+        QCOMPARE(tries, 11);
+        QVERIFY2(t.elapsed() >= 990 && t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+    }
+
     void hangUpMidExchange()
     {
         radio->responder = [this](const QByteArray &) {
